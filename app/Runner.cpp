@@ -1,0 +1,162 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <exception>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "app/Dump.h"
+#include "app/Script.h"
+#include "engine/core/Engine.h"
+#include "scenes/Scenes.h"
+
+namespace app {
+namespace {
+
+// Outside checks count lines on standard error: whatever a library put in a message stays on one.
+std::string oneLine(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+uint64_t seedFromClock() {
+  const auto ticks = uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  return ticks ^ (uint64_t(std::random_device{}()) << 32);
+}
+
+void setUp(eng::Engine& engine, const Options& o) {
+  // The copy starts first so it holds every line of the run, the store's included.
+  if (!o.logPath.empty() && !engine.log.copyTo(o.logPath)) throw UsageError("--log: cannot write " + o.logPath);
+
+  const uint64_t seed = o.seed ? *o.seed : seedFromClock();
+  engine.random.reseed(seed);
+  engine.log.line("seed " + std::to_string(seed) + (o.seed ? "" : " (from the clock; --seed replays this run)"));
+
+  scenes::registerScenes(engine);
+  // A build without the game's scenes still has somewhere to start: an empty scene 0.
+  if (!engine.scenes.has(0)) engine.scenes.add(0, [] {});
+  // Before the store opens: a refused command line leaves no trace in the data folder.
+  if (!engine.scenes.has(o.scene)) throw UsageError("no scene " + std::to_string(o.scene));
+
+  // A store that cannot be opened has said why in the log and keeps settings for this run only.
+  engine.settings.open(o.dataDir, [&log = engine.log](const std::string& line) { log.line(line); });
+
+  if (o.wallClockStart) engine.platform.setWallClockStart(eng::toEpochMillis(*o.wallClockStart));
+
+  // The scene's builder may read settings and the clock, so it runs once both are set.
+  engine.scenes.loadNow(o.scene);
+}
+
+void printSummary(std::ostream& out, const eng::Engine& engine) {
+  out << "ran " << engine.time.frameCount << " frames (" << engine.time.unscaledTime << " s) of scene "
+      << engine.scenes.activeIndex() << " headless\n";
+  const auto& lines = engine.log.lines();
+  constexpr size_t kShown = 5;
+  if (lines.empty()) {
+    out << "the log is empty\n";
+    return;
+  }
+  out << "last lines of the log:\n";
+  for (size_t i = lines.size() > kShown ? lines.size() - kShown : 0; i < lines.size(); ++i)
+    out << "  " << lines[i] << '\n';
+}
+
+}  // namespace
+
+Hooks& hooks() {
+  static Hooks h;
+  return h;
+}
+
+bool stopDue(const eng::Engine& engine, const Options& o) {
+  if (o.frames && int64_t(engine.time.frameCount) >= *o.frames) return true;
+  // Sixty additions of 1/60 may fall a hair short of 1.
+  if (o.seconds && engine.time.unscaledTime + 1e-9 >= *o.seconds) return true;
+  return false;
+}
+
+void runHeadless(eng::Engine& engine, const Options& o, ScriptPlayer* player, const BotStep& bot) {
+  while (!stopDue(engine, o)) {
+    eng::FrameInput in;
+    in.dt = kFrameSeconds;
+    if (player) player->feed(engine.time.unscaledTime + in.dt, in);
+    if (bot && !bot(engine, in)) break;
+    engine.tick(in);
+    if ((player && player->quitRequested()) || engine.platform.quitRequested()) break;
+  }
+}
+
+int run(const Options& given, std::ostream& out, std::ostream& err) {
+  auto say = [&](const std::string& line) { err << oneLine(line) << std::endl; };
+  try {
+    Hooks& h = hooks();
+    if (given.autoplay && !h.bot) {
+      say("tamblor: --autoplay: not available yet");
+      return kExitUsage;
+    }
+    if (!given.screenshotPath.empty() && !h.screenshot) {
+      say("tamblor: --screenshot: not available yet");
+      return kExitUsage;
+    }
+
+    Options o = given;
+    const bool windowed = !o.headless && h.windowedLoop;
+    const bool fallback = !o.headless && !windowed;
+    if (fallback && !o.hasStopCondition()) o.seconds = kFallbackSeconds;
+
+    std::optional<ScriptPlayer> player;
+    if (!o.scriptPath.empty()) player.emplace(loadScript(o.scriptPath));
+
+    eng::Engine engine;
+    setUp(engine, o);
+    // Only now: a bad script or scene is the one line a failed start prints.
+    if (fallback) say("tamblor: no window support in this build; running headless");
+    BotStep bot = o.autoplay ? h.bot(engine, o.levels, out) : BotStep{};
+
+    int status = kExitOk;
+    try {
+      if (windowed) status = h.windowedLoop(engine, o, player ? &*player : nullptr);
+      else runHeadless(engine, o, player ? &*player : nullptr, bot);
+    } catch (const ScriptError& e) {
+      // The state the step met is what explains it: the dump is still written, best effort.
+      engine.log.line(e.what());
+      say(e.what());
+      engine.settings.flush();
+      if (!o.dumpPath.empty()) {
+        try {
+          writeDump(engine, o.dumpPath);
+        } catch (const std::exception&) {
+        }
+      }
+      return kExitScript;
+    }
+
+    engine.settings.flush();
+    if (!o.dumpPath.empty()) writeDump(engine, o.dumpPath);
+    if (!o.screenshotPath.empty())
+      if (const std::string problem = h.screenshot(engine, o.screenshotPath); !problem.empty())
+        throw std::runtime_error(problem);
+    if (fallback) printSummary(out, engine);
+    return status;
+  } catch (const UsageError& e) {
+    say(std::string("tamblor: ") + e.what());
+    return kExitUsage;
+  } catch (const ScriptError& e) {
+    say(e.what());
+    return kExitScript;
+  } catch (const std::exception& e) {
+    say(std::string("tamblor: ") + e.what());
+    return kExitFailure;
+  } catch (...) {
+    say("tamblor: stopped by an unexpected error");
+    return kExitFailure;
+  }
+}
+
+int run(const Options& options) { return run(options, std::cout, std::cerr); }
+
+}  // namespace app

@@ -1,0 +1,181 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/World.h"
+
+namespace eng {
+
+namespace {
+
+// Frame times are sums of 1/60: a clip that ends exactly on a frame has ended in that frame.
+constexpr double kEps = 1e-9;
+
+const AudioSource* sourceOf(Id id) {
+  if (!id) return nullptr;
+  World* w = World::current();
+  return w ? dynamic_cast<const AudioSource*>(w->resolveComponent(id)) : nullptr;
+}
+
+}  // namespace
+
+Audio* Audio::current_ = nullptr;
+
+Audio::Audio() { current_ = this; }
+
+Audio::~Audio() {
+  if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clips
+
+ClipHandle Audio::clip(std::string_view name) {
+  for (const auto& c : clips_)
+    if (c->name == name) return c;
+  auto c = std::make_shared<AudioClip>();
+  c->name = std::string(name);
+  clips_.push_back(c);
+  return c;
+}
+
+ClipHandle Audio::registerClip(std::string_view name, double seconds) {
+  clip(name);
+  auto it = std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == name; });
+  (*it)->length = std::max(0.0, seconds);
+  (*it)->registered = true;
+  return *it;
+}
+
+void Audio::warnUnregistered(const AudioClip& c) {
+  if (c.registered || std::find(warned_.begin(), warned_.end(), c.name) != warned_.end()) return;
+  warned_.push_back(c.name);
+  if (Engine::exists())
+    Engine::get().log.line("config fault: sound clip \"" + c.name +
+                           "\" was played but never registered, so it is silence of no length; register it "
+                           "with its length in the sound catalogue");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Voices
+
+Voice& Audio::add(Id source, ClipHandle c, bool main, float scale, double now) {
+  warnUnregistered(*c);
+  Voice v;
+  v.id = nextId_++;
+  v.clip = std::move(c);
+  v.source = source;
+  v.main = main;
+  v.scale = std::max(0.f, scale);
+  v.startTime = now;
+  v.lastTime = now;
+  refresh(v);
+  voices_.push_back(std::move(v));
+  return voices_.back();
+}
+
+void Audio::playMain(Id source, ClipHandle c, double now) {
+  for (Voice& v : voices_)
+    if (v.source == source && v.main) v.stopped = true;
+  add(source, std::move(c), true, 1, now);
+}
+
+void Audio::playOneShot(Id source, ClipHandle c, float volumeScale, double now) {
+  add(source, std::move(c), false, volumeScale, now);
+}
+
+void Audio::playOneShot(ClipHandle c, float volumeScale, double now) {
+  if (c) add({}, std::move(c), false, volumeScale, now);
+}
+
+void Audio::stopSource(Id source) {
+  if (!source) return;
+  for (Voice& v : voices_)
+    if (v.source == source) v.stopped = true;
+}
+
+void Audio::holdSource(Id source, bool held, double now) {
+  for (Voice& v : voices_) {
+    if (v.source != source || v.stopped || v.held == held) continue;
+    v.position = positionAt(v, now);
+    v.lastTime = now;
+    v.held = held;
+    v.paused = v.held || pause;
+  }
+}
+
+double Audio::positionAt(const Voice& v, double now) const {
+  const double len = v.clip->length;
+  if (v.held || pause) return v.position;
+  const double p = v.position + (now - v.lastTime) * std::fabs(v.pitch);
+  if (len <= 0) return 0;
+  return v.loop ? std::fmod(p, len) : std::min(p, len);
+}
+
+bool Audio::finishedAt(const Voice& v, double now) const {
+  const double len = v.clip->length;
+  if (len <= 0) return true;
+  if (v.loop) return false;
+  const double elapsed = v.held || pause ? 0 : (now - v.lastTime) * std::fabs(v.pitch);
+  return v.position + elapsed + kEps >= len;
+}
+
+bool Audio::isPlaying(Id source, double now) const {
+  for (const Voice& v : voices_)
+    if (v.source == source && !v.stopped && !v.held && !finishedAt(v, now)) return true;
+  return false;
+}
+
+double Audio::mainTime(Id source, double now) const {
+  for (const Voice& v : voices_)
+    if (v.source == source && v.main && !v.stopped) return positionAt(v, now);
+  return 0;
+}
+
+void Audio::refresh(Voice& v) {
+  const float listener = std::clamp(volume, 0.f, 1.f);
+  if (const AudioSource* s = sourceOf(v.source)) {
+    v.gain = s->gain(listener) * v.scale;
+    v.pitch = s->pitch;
+    v.loop = v.main && s->loop;
+  } else {
+    v.gain = listener * v.scale;
+    v.pitch = 1;
+    v.loop = false;
+  }
+  v.paused = v.held || pause;
+}
+
+void Audio::update(double unscaledTime) {
+  // A stop is listed for exactly one frame, so a device that only reads flags still sees it.
+  std::erase_if(voices_, [](const Voice& v) { return v.stopped && v.reported; });
+  for (Voice& v : voices_) {
+    if (!v.stopped && v.source && !sourceOf(v.source)) v.stopped = true;  // its source was destroyed
+    if (!v.stopped && finishedAt(v, unscaledTime)) {
+      v.position = v.clip->length;
+      v.stopped = true;
+    }
+    if (v.stopped) {
+      v.reported = true;
+      continue;
+    }
+    // Advance at the pitch it has been playing at, then take this frame's settings.
+    v.position = positionAt(v, unscaledTime);
+    v.lastTime = unscaledTime;
+    refresh(v);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device
+
+void Audio::reportNoDevice() {
+  if (silent_) return;
+  silent_ = true;
+  if (Engine::exists()) Engine::get().log.line("sound: no audio device, running silent");
+}
+
+}  // namespace eng

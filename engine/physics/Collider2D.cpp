@@ -1,0 +1,42 @@
+#include "engine/physics/Collider2D.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/Physics2D.h"
+
+namespace eng {
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return state_.body ? state_.body->rb : nullptr; }
+
+bool Collider2D::isTouching(const Collider2D& other) const {
+  Physics2D* p = Physics2D::current();
+  return p && state_.physics == p && p->isTouching(*this, other);
+}
+
+bool Collider2D::overlapPoint(glm::vec2 point) const {
+  for (int i = 0; i < state_.partCount; ++i)
+    if (state_.fixtures[i]->TestPoint(b2Vec2(point.x, point.y))) return true;
+  return false;
+}
+
+void Collider2D::onEnable() {
+  if (Physics2D* p = Physics2D::current()) p->attach(*this);
+}
+
+void Collider2D::onDisable() {
+  Physics2D* p = Physics2D::current();
+  if (!p || state_.physics != p) return;
+  // Going for good: its exits are handed over now. Only switched off: they wait for the next step.
+  if (destroyed()) {
+    p->forget(*this);
+  } else {
+    p->detach(*this);
+  }
+}
+
+void Collider2D::onDestroy() {
+  Physics2D* p = Physics2D::current();
+  if (p && state_.physics == p) p->forget(*this);
+}
+
+}  // namespace eng

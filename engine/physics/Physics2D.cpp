@@ -1,0 +1,878 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <array>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Object.h"
+
+namespace eng {
+
+Physics2D* Physics2D::current_ = nullptr;
+
+namespace {
+
+// Heavy enough that no dynamic body moves a kinematic one, light enough for float arithmetic.
+constexpr float kKinematicMass = 1e9f;
+
+b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
+glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
+
+Collider2D* colliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+detail::Body* bodyOf(b2Body* b) { return reinterpret_cast<detail::Body*>(b->GetUserData().pointer); }
+
+float angleOf(const glm::quat& q) {
+  const glm::vec3 x = q * glm::vec3(1.f, 0.f, 0.f);
+  return std::atan2(x.y, x.x);
+}
+
+glm::vec2 rotate(glm::vec2 v, float angle) {
+  const float c = std::cos(angle), s = std::sin(angle);
+  return {c * v.x - s * v.y, s * v.x + c * v.y};
+}
+
+// World placement in one walk up the parents (Transform's getters walk once per value).
+detail::Pose worldPose(const Object& o) {
+  detail::Pose p{o.transform.localPosition, o.transform.localRotation, o.transform.localScale};
+  for (const Object* a = o.parent(); a; a = a->parent()) {
+    const Transform& t = a->transform;
+    p.position = t.localRotation * (p.position * t.localScale) + t.localPosition;
+    p.rotation = t.localRotation * p.rotation;
+    p.scale = t.localScale * p.scale;
+  }
+  return p;
+}
+
+// Position in the plane and rotation; z and scale do not move a body.
+bool samePlacement(const detail::Pose& a, const detail::Pose& b) {
+  return a.position.x == b.position.x && a.position.y == b.position.y && a.rotation == b.rotation;
+}
+
+detail::FixtureParams paramsOf(const Collider2D& c) {
+  return {c.isTrigger, std::max(c.density, 0.f), std::max(c.friction, 0.f), std::max(c.bounciness, 0.f),
+          c.categoryBits, c.maskBits};
+}
+
+void writeShape(b2Fixture* f, const detail::ShapePart& part) {
+  if (part.kind == detail::ShapePart::Circle) {
+    auto* circle = static_cast<b2CircleShape*>(f->GetShape());
+    circle->m_p = toB2(part.center);
+    circle->m_radius = part.radius;
+  } else {
+    static_cast<b2PolygonShape*>(f->GetShape())->SetAsBox(part.half.x, part.half.y, toB2(part.center), part.angle);
+  }
+}
+
+// The components of an object that contacts reach, taken before the first call: hooks may add or
+// destroy components.
+template <class Fn> void forEachReceiver(Object& o, Fn&& fn) {
+  if (o.destroyed() || !o.activeInHierarchy()) return;
+  const std::vector<Component*>& live = o.components();
+  std::array<Component*, 16> small;
+  std::vector<Component*> large;
+  Component** list = small.data();
+  const size_t n = live.size();
+  if (n > small.size()) {
+    large.assign(live.begin(), live.end());
+    list = large.data();
+  } else {
+    std::copy(live.begin(), live.end(), small.begin());
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (!list[i]->destroyed()) fn(*list[i]);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Box2D's callbacks, from inside the step (and from DestroyFixture/DestroyBody/SetType outside it).
+
+struct Physics2D::Listener final : b2ContactListener {
+  explicit Listener(Physics2D& p) : physics(p) {}
+  void BeginContact(b2Contact* c) override { physics.touch(c, true); }
+  void EndContact(b2Contact* c) override { physics.touch(c, false); }
+  void PreSolve(b2Contact* c, const b2Manifold*) override {
+    // Kinematic bodies are Box2D dynamic bodies so that their contacts with static colliders are
+    // reported; only a real dynamic body may be pushed.
+    if (!bodyOf(c->GetFixtureA()->GetBody())->solid && !bodyOf(c->GetFixtureB()->GetBody())->solid)
+      c->SetEnabled(false);
+  }
+  Physics2D& physics;
+};
+
+Physics2D::Physics2D() : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+  world_->SetContactListener(listener_.get());
+  world_->SetContinuousPhysics(false);
+  current_ = this;
+}
+
+Physics2D::~Physics2D() {
+  // Components may outlive the service (objects kept across loads go after it): leave them
+  // detached, with nothing pointing into Box2D. Box2D frees its bodies without callbacks.
+  for (Pair& p : pairs_)
+    if (p.used) {
+      p.a->state_.pairs.clear();
+      p.b->state_.pairs.clear();
+    }
+  for (detail::Body* b : bodies_) {
+    for (Collider2D* c : b->colliders) {
+      detail::ColliderState& s = c->state_;
+      s.body = nullptr;
+      s.fixtures.fill(nullptr);
+      s.partCount = 0;
+      s.physics = nullptr;
+      s.own.b2 = nullptr;
+      s.own.slot = detail::kNoSlot;
+      s.own.colliders.clear();
+    }
+    if (b->rb) {
+      b->rb->state_.physics = nullptr;
+      b->rb->state_.body.b2 = nullptr;
+      b->rb->state_.body.slot = detail::kNoSlot;
+      b->rb->state_.body.colliders.clear();
+    }
+  }
+  for (Rigidbody* r : bodies3D_) {
+    r->state_.slot = detail::kNoSlot;
+    r->state_.physics = nullptr;
+  }
+  world_->SetContactListener(nullptr);
+  world_.reset();
+  if (current_ == this) current_ = nullptr;
+}
+
+glm::vec2 Physics2D::gravity() const { return toGlm(world_->GetGravity()); }
+void Physics2D::setGravity(glm::vec2 g) { world_->SetGravity(toB2(g)); }
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void Physics2D::step(double dt) {
+  const float h = float(dt);
+  if (h <= 0.f) return;
+  integrate3D(h);
+  for (detail::Body* b : bodies_) syncBody(*b, h, true);
+  world_->Step(h, velocityIterations, positionIterations);
+  writeBack();
+  dispatch();
+}
+
+void Physics2D::syncTransforms() {
+  for (detail::Body* b : bodies_) syncBody(*b, 0.f, false);
+}
+
+void Physics2D::integrate3D(float h) {
+  for (Rigidbody* r : bodies3D_) {
+    Rigidbody::State& s = r->state_;
+    Transform& t = r->transform();
+    if (s.moveQueued) t.setPosition(s.moveTarget);
+    if (s.turnQueued) t.setRotation(s.turnTarget);
+    if (!r->isKinematic) {
+      glm::vec3 a = s.accel;
+      if (r->useGravity) a += gravity3D;
+      r->velocity += a * h;
+      r->velocity *= std::max(0.f, 1.f - r->drag * h);
+      if (r->freezeRotation) {
+        r->angularVelocity = glm::vec3(0.f);
+      } else {
+        r->angularVelocity += s.angularAccel * h;
+        r->angularVelocity *= std::max(0.f, 1.f - r->angularDrag * h);
+      }
+      if (r->velocity != glm::vec3(0.f)) t.setPosition(t.position() + r->velocity * h);
+      const float w = glm::length(r->angularVelocity);
+      if (w > 0.f) t.setRotation(glm::normalize(glm::angleAxis(w * h, r->angularVelocity / w) * t.rotation()));
+    }
+    s.accel = s.angularAccel = glm::vec3(0.f);
+    s.moveQueued = s.turnQueued = false;
+  }
+}
+
+void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
+  if (b.rb) applyConfig(*b.rb, false);
+  b2Body* body = b.b2;
+  if (!body->IsEnabled()) return;
+  const detail::Pose pose = worldPose(*b.owner);
+  const bool moved = !samePlacement(pose, b.synced);
+  b.synced = pose;
+  if (moved) {
+    const float angle = angleOf(pose.rotation);
+    const b2Vec2 p(pose.position.x, pose.position.y);
+    body->SetTransform(p, angle);
+    b.b2Position = toGlm(p);
+    b.b2Angle = angle;
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);  // contacts of sleeping bodies are not updated
+  }
+  bool reshaped = false;
+  for (Collider2D* c : b.colliders) reshaped |= refreshFixtures(*c);
+  if (reshaped) {
+    if (!moved) body->SetTransform(body->GetPosition(), body->GetAngle());  // re-fits the broadphase boxes
+    updateMass(b);
+    if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
+  }
+  if (b.rb && stepping) {
+    applyVelocity(*b.rb);
+    Rigidbody2D::State& s = b.rb->state_;
+    if ((s.moveQueued || s.turnQueued) && body->GetType() != b2_staticBody) {
+      // Velocities that land on the target at the end of this step; writeBack restores the body's own.
+      if (s.moveQueued) body->SetLinearVelocity(toB2((s.moveTarget - toGlm(body->GetPosition())) / h));
+      if (s.turnQueued) body->SetAngularVelocity((glm::radians(s.turnTarget) - body->GetAngle()) / h);
+      s.steered = true;
+    }
+    s.moveQueued = s.turnQueued = false;
+  }
+}
+
+void Physics2D::writeBack() {
+  for (detail::Body* b : bodies_) {
+    if (!b->rb) continue;
+    b2Body* body = b->b2;
+    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    Rigidbody2D& rb = *b->rb;
+    Rigidbody2D::State& s = rb.state_;
+    const glm::vec2 pos = toGlm(body->GetPosition());
+    const float angle = body->GetAngle();
+    if (pos != b->b2Position || angle != b->b2Angle) {
+      if (!b->solid && !s.steered && rb.velocity == glm::vec2(0.f) && rb.angularVelocity == 0.f) {
+        // A kinematic body only moves when told: a dynamic body leaning on it nudged it by a hair.
+        body->SetTransform(toB2(b->b2Position), b->b2Angle);
+      } else {
+        Transform& t = b->owner->transform;
+        t.setPosition({pos.x, pos.y, b->synced.position.z});
+        if (angle != b->b2Angle) {
+          const glm::quat& q = b->synced.rotation;
+          const glm::vec3 z(0.f, 0.f, 1.f);
+          // Keep a flip about x or y: turn about z by the change only.
+          t.setRotation(q.x == 0.f && q.y == 0.f ? glm::angleAxis(angle, z)
+                                                 : glm::normalize(glm::angleAxis(angle - b->b2Angle, z) * q));
+        }
+        b->b2Position = pos;
+        b->b2Angle = angle;
+        b->synced = worldPose(*b->owner);
+      }
+    }
+    if (s.steered) {
+      // A queued move only lent its velocity for this step: the body goes on with its own.
+      body->SetLinearVelocity(toB2(rb.velocity));
+      body->SetAngularVelocity(glm::radians(rb.angularVelocity));
+      s.appliedVelocity = rb.velocity;
+      s.appliedAngular = rb.angularVelocity;
+    } else if (b->solid) {
+      rb.velocity = s.appliedVelocity = toGlm(body->GetLinearVelocity());
+      rb.angularVelocity = s.appliedAngular = glm::degrees(body->GetAngularVelocity());
+    } else if (toGlm(body->GetLinearVelocity()) != rb.velocity ||
+               body->GetAngularVelocity() != glm::radians(rb.angularVelocity)) {
+      // Contacts with dynamic bodies nudge even a kinematic body's velocity by a hair.
+      body->SetLinearVelocity(toB2(rb.velocity));
+      body->SetAngularVelocity(glm::radians(rb.angularVelocity));
+    }
+    s.steered = false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies
+
+void Physics2D::addBody(detail::Body& b) {
+  b.slot = uint32_t(bodies_.size());
+  bodies_.push_back(&b);
+}
+
+void Physics2D::removeBody(detail::Body& b) {
+  if (b.slot == detail::kNoSlot) return;
+  detail::Body* last = bodies_.back();
+  bodies_[b.slot] = last;
+  last->slot = b.slot;
+  bodies_.pop_back();
+  b.slot = detail::kNoSlot;
+}
+
+Rigidbody2D* Physics2D::bodyFor(const Collider2D& c) const {
+  for (const Object* o = &c.object(); o; o = o->parent())
+    for (Component* k : o->components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(k); rb && rb->isActiveAndEnabled()) return rb;
+  return nullptr;
+}
+
+detail::Body& Physics2D::ensureBody(Rigidbody2D& rb) {
+  Rigidbody2D::State& s = rb.state_;
+  detail::Body& b = s.body;
+  if (b.b2) return b;
+  s.physics = this;
+  b.owner = &rb.object();
+  b.rb = &rb;
+  b.synced = worldPose(*b.owner);
+  b2BodyDef def;
+  def.type = rb.bodyType == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
+  def.position.Set(b.synced.position.x, b.synced.position.y);
+  def.angle = angleOf(b.synced.rotation);
+  def.enabled = rb.simulated;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+  b.b2 = world_->CreateBody(&def);
+  b.b2Position = toGlm(def.position);
+  b.b2Angle = def.angle;
+  s.pushVelocity = true;
+  applyConfig(rb, true);
+  addBody(b);
+  return b;
+}
+
+void Physics2D::applyConfig(Rigidbody2D& rb, bool force) {
+  Rigidbody2D::State& s = rb.state_;
+  const Rigidbody2D::Config cfg = rb.config();
+  if (!force && cfg == s.applied) return;
+  detail::Body& b = s.body;
+  b2Body* body = b.b2;
+  const bool dynamic = cfg.type == RigidbodyType2D::Dynamic;
+  const b2BodyType type = cfg.type == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
+  if (body->GetType() != type) body->SetType(type);  // ends its contacts; the next step finds them again
+  body->SetGravityScale(dynamic ? cfg.gravityScale : 0.f);
+  body->SetLinearDamping(dynamic ? std::max(cfg.drag, 0.f) : 0.f);
+  body->SetAngularDamping(dynamic ? std::max(cfg.angularDrag, 0.f) : 0.f);
+  body->SetFixedRotation(!dynamic || cfg.freezeRotation);
+  // A sleeping body's contacts are not updated, and nothing wakes a kinematic body that moves by
+  // its transform: it must stay awake to see static colliders.
+  body->SetSleepingAllowed(cfg.type != RigidbodyType2D::Kinematic);
+  if (body->IsEnabled() != cfg.simulated) {
+    body->SetEnabled(cfg.simulated);
+    if (cfg.simulated) b.synced.rotation = glm::quat(0.f, 0.f, 0.f, 0.f);  // push the transform again
+  }
+  b.solid = dynamic && cfg.simulated;
+  s.applied = cfg;
+  s.pushVelocity = true;  // SetType and SetFixedRotation clear velocities
+  updateMass(b);
+}
+
+void Physics2D::applyVelocity(Rigidbody2D& rb) {
+  Rigidbody2D::State& s = rb.state_;
+  b2Body* body = s.body.b2;
+  if (body->GetType() == b2_staticBody) return;
+  if (s.pushVelocity || rb.velocity != s.appliedVelocity) {
+    body->SetLinearVelocity(toB2(rb.velocity));
+    s.appliedVelocity = rb.velocity;
+  }
+  if (s.pushVelocity || rb.angularVelocity != s.appliedAngular) {
+    body->SetAngularVelocity(glm::radians(rb.angularVelocity));
+    s.appliedAngular = rb.angularVelocity;
+  }
+  s.pushVelocity = false;
+}
+
+void Physics2D::applyNow(Rigidbody2D& rb) {
+  if (!rb.state_.body.b2) return;
+  applyConfig(rb, false);
+  applyVelocity(rb);
+}
+
+void Physics2D::updateMass(detail::Body& b) {
+  b2Body* body = b.b2;
+  if (body->GetType() != b2_dynamicBody) return;
+  body->ResetMassData();
+  if (!b.rb) return;
+  b2MassData md;
+  body->GetMassData(&md);
+  if (b.rb->bodyType == RigidbodyType2D::Kinematic) {
+    md.mass = kKinematicMass;
+    md.I = 0.f;  // fixed rotation
+    body->SetMassData(&md);
+    return;
+  }
+  if (b.rb->useAutoMass) return;
+  // Box2D's inertia is about the body origin; scale the part about the centre of mass.
+  const float m0 = md.mass;
+  const float m = std::max(b.rb->mass, 1e-6f);
+  const float cc = b2Dot(md.center, md.center);
+  const float iCenter = (md.I - m0 * cc) * (m / m0);
+  md.mass = m;
+  md.I = iCenter > 1e-6f * std::max(1.f, m * cc) ? iCenter + m * cc : 0.f;
+  body->SetMassData(&md);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders
+
+void Physics2D::attach(Collider2D& c) {
+  detail::ColliderState& s = c.state_;
+  if (s.body) return;
+  s.physics = this;
+  detail::Body* b;
+  if (Rigidbody2D* rb = bodyFor(c)) {
+    b = &ensureBody(*rb);
+  } else {
+    b = &s.own;
+    b->owner = &c.object();
+    b->rb = nullptr;
+    b->solid = false;
+    b->synced = worldPose(c.object());
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(b->synced.position.x, b->synced.position.y);
+    def.angle = angleOf(b->synced.rotation);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(b);
+    b->b2 = world_->CreateBody(&def);
+    b->b2Position = toGlm(def.position);
+    b->b2Angle = def.angle;
+    addBody(*b);
+  }
+  s.body = b;
+  b->colliders.push_back(&c);
+  createFixtures(c);
+  updateMass(*b);
+}
+
+void Physics2D::detach(Collider2D& c) {
+  detail::ColliderState& s = c.state_;
+  detail::Body* b = s.body;
+  if (!b) return;
+  destroyFixtures(c);  // Box2D ends the touching contacts here; they wait for the next dispatch
+  std::erase(b->colliders, &c);
+  s.body = nullptr;
+  if (b == &s.own) {
+    removeBody(*b);
+    world_->DestroyBody(b->b2);
+    b->b2 = nullptr;
+  } else {
+    updateMass(*b);
+  }
+}
+
+void Physics2D::forget(Collider2D& c) {
+  detach(c);
+  detail::ColliderState& s = c.state_;
+  while (!s.pairs.empty()) {
+    const uint32_t slot = s.pairs.back();
+    const Pair p = pairs_[slot];
+    releasePair(slot);
+    const bool isA = p.a == &c;
+    Collider2D& other = isA ? *p.b : *p.a;
+    if (p.announced && !other.destroyed()) deliver(other, c, isA ? p.bodyObjectB : p.bodyObjectA, Phase::Exit, p.trigger);
+  }
+}
+
+int Physics2D::partsInBody(const Collider2D& c, const detail::Body& b, detail::ShapeParts& out) const {
+  if (&c.object() == b.owner) return c.shapeParts(glm::vec2(b.synced.scale), out);
+  // On a child of the body's object: place the parts by the child's pose relative to the body.
+  const detail::Pose cp = worldPose(c.object());
+  const int n = c.shapeParts(glm::vec2(cp.scale), out);
+  const float bodyAngle = angleOf(b.synced.rotation);
+  const float relAngle = angleOf(cp.rotation) - bodyAngle;
+  const glm::vec2 rel = rotate(glm::vec2(cp.position) - glm::vec2(b.synced.position), -bodyAngle);
+  for (int i = 0; i < n; ++i) {
+    out[i].center = rel + rotate(out[i].center, relAngle);
+    if (out[i].kind == detail::ShapePart::Box) out[i].angle += relAngle;
+  }
+  return n;
+}
+
+void Physics2D::createFixtures(Collider2D& c) {
+  detail::ColliderState& s = c.state_;
+  s.partCount = partsInBody(c, *s.body, s.parts);
+  s.params = paramsOf(c);
+  for (int i = 0; i < s.partCount; ++i) {
+    const detail::ShapePart& part = s.parts[i];
+    b2CircleShape circle;
+    b2PolygonShape box;
+    b2FixtureDef fd;
+    if (part.kind == detail::ShapePart::Circle) {
+      circle.m_p = toB2(part.center);
+      circle.m_radius = part.radius;
+      fd.shape = &circle;
+    } else {
+      box.SetAsBox(part.half.x, part.half.y, toB2(part.center), part.angle);
+      fd.shape = &box;
+    }
+    fd.isSensor = s.params.sensor;
+    fd.density = s.params.density;
+    fd.friction = s.params.friction;
+    fd.restitution = s.params.restitution;
+    fd.filter.categoryBits = s.params.category;
+    fd.filter.maskBits = s.params.mask;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    s.fixtures[i] = s.body->b2->CreateFixture(&fd);
+  }
+}
+
+void Physics2D::destroyFixtures(Collider2D& c) {
+  detail::ColliderState& s = c.state_;
+  for (int i = 0; i < s.partCount; ++i) {
+    s.body->b2->DestroyFixture(s.fixtures[i]);
+    s.fixtures[i] = nullptr;
+  }
+  s.partCount = 0;
+}
+
+bool Physics2D::refreshFixtures(Collider2D& c) {
+  detail::ColliderState& s = c.state_;
+  detail::ShapeParts parts;
+  const int n = partsInBody(c, *s.body, parts);
+  bool reshaped = false;
+  bool sameKinds = n == s.partCount;
+  for (int i = 0; sameKinds && i < n; ++i) sameKinds = parts[i].kind == s.parts[i].kind;
+  if (!sameKinds) {
+    destroyFixtures(c);
+    createFixtures(c);
+    return true;
+  }
+  for (int i = 0; i < n; ++i)
+    if (!(parts[i] == s.parts[i])) {
+      // In place, so the contacts that still touch go on.
+      writeShape(s.fixtures[i], parts[i]);
+      s.parts[i] = parts[i];
+      reshaped = true;
+    }
+  const detail::FixtureParams params = paramsOf(c);
+  if (!(params == s.params)) {
+    b2Filter filter;
+    filter.categoryBits = params.category;
+    filter.maskBits = params.mask;
+    for (int i = 0; i < n; ++i) {
+      b2Fixture* f = s.fixtures[i];
+      if (params.sensor != s.params.sensor) f->SetSensor(params.sensor);
+      if (params.category != s.params.category || params.mask != s.params.mask) f->SetFilterData(filter);
+      f->SetDensity(params.density);
+      f->SetFriction(params.friction);
+      f->SetRestitution(params.restitution);
+    }
+    reshaped |= params.density != s.params.density;
+    s.params = params;
+  }
+  return reshaped;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rigidbodies
+
+void Physics2D::attach(Rigidbody2D& rb) {
+  detail::Body& b = ensureBody(rb);
+  // Colliders that woke before this body (or rode on one further up) move onto it.
+  std::vector<Collider2D*> found;
+  rb.object().getAllInChildren<Collider2D>(found);
+  for (Collider2D* c : found)
+    if (c->state_.body && c->state_.body != &b && bodyFor(*c) == &rb) {
+      detach(*c);
+      attach(*c);
+    }
+}
+
+void Physics2D::detach(Rigidbody2D& rb) {
+  detail::Body& b = rb.state_.body;
+  if (!b.b2) return;
+  const std::vector<Collider2D*> riders = b.colliders;
+  for (Collider2D* c : riders) detach(*c);
+  removeBody(b);
+  world_->DestroyBody(b.b2);
+  b.b2 = nullptr;
+  // Colliders that stay active go on, on the next body up or on their own.
+  for (Collider2D* c : riders)
+    if (c->isActiveAndEnabled()) attach(*c);
+}
+
+void Physics2D::attach(Rigidbody& rb) {
+  if (rb.state_.slot != detail::kNoSlot) return;
+  rb.state_.physics = this;
+  rb.state_.slot = uint32_t(bodies3D_.size());
+  bodies3D_.push_back(&rb);
+}
+
+void Physics2D::detach(Rigidbody& rb) {
+  const uint32_t slot = rb.state_.slot;
+  if (slot == detail::kNoSlot) return;
+  Rigidbody* last = bodies3D_.back();
+  bodies3D_[slot] = last;
+  last->state_.slot = slot;
+  bodies3D_.pop_back();
+  rb.state_.slot = detail::kNoSlot;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Contacts
+
+void Physics2D::touch(b2Contact* contact, bool begin) {
+  Collider2D* a = colliderOf(contact->GetFixtureA());
+  Collider2D* b = colliderOf(contact->GetFixtureB());
+  if (b->id().index < a->id().index) std::swap(a, b);
+  uint32_t slot = findPair(*a, *b);
+  if (begin) {
+    if (slot == detail::kNoSlot) {
+      slot = newPair(*a, *b, contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor());
+      pairs_[slot].beginPending = true;
+      // Contacts begin before the solver runs: this is the speed of the impact.
+      pairs_[slot].impact = toGlm(b->state_.body->b2->GetLinearVelocity() - a->state_.body->b2->GetLinearVelocity());
+      begins_.push_back({slot, pairs_[slot].generation});
+    }
+    Pair& p = pairs_[slot];
+    // Ended and touching again before anyone was told: it just goes on.
+    if (p.touching++ == 0) p.endPending = false;
+  } else {
+    if (slot == detail::kNoSlot) return;
+    Pair& p = pairs_[slot];
+    if (p.touching == 0) return;
+    if (--p.touching == 0) {
+      p.endPending = true;
+      ends_.push_back({slot, p.generation});
+    }
+  }
+}
+
+uint32_t Physics2D::findPair(const Collider2D& a, const Collider2D& b) const {
+  const auto& la = a.state_.pairs;
+  const auto& lb = b.state_.pairs;
+  for (uint32_t slot : la.size() <= lb.size() ? la : lb) {
+    const Pair& p = pairs_[slot];
+    if ((p.a == &a && p.b == &b) || (p.a == &b && p.b == &a)) return slot;
+  }
+  return detail::kNoSlot;
+}
+
+uint32_t Physics2D::newPair(Collider2D& a, Collider2D& b, bool trigger) {
+  uint32_t slot;
+  if (!freePairs_.empty()) {
+    slot = freePairs_.back();
+    freePairs_.pop_back();
+  } else {
+    slot = uint32_t(pairs_.size());
+    pairs_.emplace_back();
+  }
+  Pair& p = pairs_[slot];
+  const uint32_t generation = p.generation + 1;
+  p = Pair{};
+  p.generation = generation;
+  p.used = true;
+  p.a = &a;
+  p.b = &b;
+  p.trigger = trigger;
+  // Remembered now: the collider leaves its body when it is switched off, and the exit still goes
+  // to the body's object.
+  if (Rigidbody2D* rb = a.attachedRigidbody(); rb && &rb->object() != &a.object()) p.bodyObjectA = ObjectRef(rb->object());
+  if (Rigidbody2D* rb = b.attachedRigidbody(); rb && &rb->object() != &b.object()) p.bodyObjectB = ObjectRef(rb->object());
+  a.state_.pairs.push_back(slot);
+  b.state_.pairs.push_back(slot);
+  return slot;
+}
+
+void Physics2D::releasePair(uint32_t slot) {
+  Pair& p = pairs_[slot];
+  std::erase(p.a->state_.pairs, slot);
+  std::erase(p.b->state_.pairs, slot);
+  p.used = false;
+  ++p.generation;
+  freePairs_.push_back(slot);
+}
+
+Physics2D::Pair* Physics2D::pairAt(PairRef ref) {
+  Pair& p = pairs_[ref.slot];
+  return p.used && p.generation == ref.generation ? &p : nullptr;
+}
+
+bool Physics2D::isTouching(const Collider2D& a, const Collider2D& b) const {
+  const uint32_t slot = findPair(a, b);
+  return slot != detail::kNoSlot && pairs_[slot].touching > 0;
+}
+
+size_t Physics2D::touchingPairCount() const {
+  size_t n = 0;
+  for (const Pair& p : pairs_) n += p.used && p.touching > 0;
+  return n;
+}
+
+void Physics2D::dispatch() {
+  // Hooks may switch colliders off or destroy them: events raised meanwhile wait for the next
+  // dispatch, and every pair is looked up again before each call.
+  beginsNow_.swap(begins_);
+  endsNow_.swap(ends_);
+
+  for (const PairRef& ref : beginsNow_) {
+    Pair* p = pairAt(ref);
+    if (!p || !p->beginPending) continue;
+    p->beginPending = false;
+    // A collider whose object is being destroyed this frame never enters.
+    if (p->a->destroyed() || p->b->destroyed()) continue;
+    p->announced = true;
+    const Pair copy = *p;
+    const glm::vec2 towardA = -copy.impact;
+    deliver(*copy.a, *copy.b, copy.bodyObjectA, Phase::Enter, copy.trigger, &copy.impact);
+    if (!copy.b->destroyed()) deliver(*copy.b, *copy.a, copy.bodyObjectB, Phase::Enter, copy.trigger, &towardA);
+  }
+
+  const size_t slots = pairs_.size();
+  for (size_t i = 0; i < slots; ++i) {
+    const Pair& p = pairs_[i];
+    if (!p.used || !p.announced || p.touching == 0 || p.a->destroyed() || p.b->destroyed()) continue;
+    Collider2D* a = p.a;
+    Collider2D* b = p.b;
+    const uint32_t generation = p.generation;
+    const bool trigger = p.trigger;
+    const ObjectRef bodyA = p.bodyObjectA;
+    const ObjectRef bodyB = p.bodyObjectB;
+    deliver(*a, *b, bodyA, Phase::Stay, trigger);
+    const Pair& now = pairs_[i];
+    if (now.used && now.generation == generation && now.touching > 0 && !a->destroyed() && !b->destroyed())
+      deliver(*b, *a, bodyB, Phase::Stay, trigger);
+  }
+
+  for (const PairRef& ref : endsNow_) {
+    Pair* p = pairAt(ref);
+    if (!p || !p->endPending || p->touching > 0) continue;
+    const Pair copy = *p;
+    releasePair(ref.slot);
+    if (!copy.announced) continue;
+    if (!copy.a->destroyed()) deliver(*copy.a, *copy.b, copy.bodyObjectA, Phase::Exit, copy.trigger);
+    if (!copy.b->destroyed()) deliver(*copy.b, *copy.a, copy.bodyObjectB, Phase::Exit, copy.trigger);
+  }
+
+  beginsNow_.clear();
+  endsNow_.clear();
+}
+
+void Physics2D::deliver(Collider2D& self, Collider2D& other, const ObjectRef& bodyObject, Phase phase, bool trigger,
+                        const glm::vec2* impact) {
+  Object* bodyObj = bodyObject.get();
+  if (bodyObj == &self.object()) bodyObj = nullptr;
+  if (trigger) {
+    auto call = [&](Component& k) {
+      switch (phase) {
+        case Phase::Enter: k.onTriggerEnter(other); break;
+        case Phase::Stay: k.onTriggerStay(other); break;
+        case Phase::Exit: k.onTriggerExit(other); break;
+      }
+    };
+    forEachReceiver(self.object(), call);
+    if (bodyObj) forEachReceiver(*bodyObj, call);
+    return;
+  }
+  Collision2D collision;
+  fillCollision(collision, self, other, phase != Phase::Exit);
+  if (impact) collision.relativeVelocity = *impact;
+  auto call = [&](Component& k) {
+    switch (phase) {
+      case Phase::Enter: k.onCollisionEnter(collision); break;
+      case Phase::Stay: k.onCollisionStay(collision); break;
+      case Phase::Exit: k.onCollisionExit(collision); break;
+    }
+  };
+  forEachReceiver(self.object(), call);
+  if (bodyObj) forEachReceiver(*bodyObj, call);
+}
+
+void Physics2D::fillCollision(Collision2D& out, Collider2D& self, Collider2D& other, bool withContacts) const {
+  out.collider = &other;
+  out.otherCollider = &self;
+  out.rigidbody = other.attachedRigidbody();
+  out.otherRigidbody = self.attachedRigidbody();
+  auto velocityOf = [](const Collider2D& c) {
+    const detail::Body* b = c.state_.body;
+    return b ? toGlm(b->b2->GetLinearVelocity()) : glm::vec2(0.f);
+  };
+  out.relativeVelocity = velocityOf(other) - velocityOf(self);
+  if (!withContacts || !self.state_.body) return;
+  for (b2ContactEdge* e = self.state_.body->b2->GetContactList(); e; e = e->next) {
+    b2Contact* k = e->contact;
+    if (!k->IsTouching()) continue;
+    const Collider2D* ca = colliderOf(k->GetFixtureA());
+    const Collider2D* cb = colliderOf(k->GetFixtureB());
+    bool selfIsA;
+    if (ca == &self && cb == &other) {
+      selfIsA = true;
+    } else if (cb == &self && ca == &other) {
+      selfIsA = false;
+    } else {
+      continue;
+    }
+    b2WorldManifold wm;
+    k->GetWorldManifold(&wm);
+    // Box2D's normal points from A to B; ours from the other side into this one.
+    const glm::vec2 normal = selfIsA ? -toGlm(wm.normal) : toGlm(wm.normal);
+    for (int i = 0; i < k->GetManifold()->pointCount && out.contactCount < Collision2D::kMaxContacts; ++i)
+      out.contacts[out.contactCount++] = {toGlm(wm.points[i]), normal, wm.separations[i]};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+bool queryable(b2Fixture* f, uint16_t mask) {
+  return (f->GetFilterData().categoryBits & mask) != 0 && !colliderOf(f)->destroyed();
+}
+
+struct PointQuery final : b2QueryCallback {
+  b2Vec2 point;
+  uint16_t mask;
+  Collider2D* hit = nullptr;
+  bool ReportFixture(b2Fixture* f) override {
+    if (!queryable(f, mask) || !f->TestPoint(point)) return true;
+    hit = colliderOf(f);
+    return false;
+  }
+};
+
+struct CircleQuery final : b2QueryCallback {
+  b2CircleShape circle;
+  b2Transform at;
+  uint16_t mask;
+  Collider2D* hit = nullptr;
+  bool ReportFixture(b2Fixture* f) override {
+    if (!queryable(f, mask) || !b2TestOverlap(&circle, 0, f->GetShape(), 0, at, f->GetBody()->GetTransform()))
+      return true;
+    hit = colliderOf(f);
+    return false;
+  }
+};
+
+struct RayQuery final : b2RayCastCallback {
+  uint16_t mask;
+  RaycastHit2D hit;
+  float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    if (!queryable(f, mask)) return -1.f;
+    hit.collider = colliderOf(f);
+    hit.point = toGlm(point);
+    hit.normal = toGlm(normal);
+    hit.fraction = fraction;
+    return fraction;  // clip: the nearest hit wins
+  }
+};
+
+}  // namespace
+
+Collider2D* Physics2D::overlapPoint(glm::vec2 point, uint16_t mask) const {
+  PointQuery q;
+  q.point = toB2(point);
+  q.mask = mask;
+  b2AABB box;
+  box.lowerBound = q.point - b2Vec2(b2_epsilon, b2_epsilon);
+  box.upperBound = q.point + b2Vec2(b2_epsilon, b2_epsilon);
+  world_->QueryAABB(&q, box);
+  return q.hit;
+}
+
+Collider2D* Physics2D::overlapCircle(glm::vec2 center, float radius, uint16_t mask) const {
+  CircleQuery q;
+  q.circle.m_radius = std::max(radius, 0.f);
+  q.at.Set(toB2(center), 0.f);
+  q.mask = mask;
+  b2AABB box;
+  box.lowerBound = toB2(center - glm::vec2(q.circle.m_radius));
+  box.upperBound = toB2(center + glm::vec2(q.circle.m_radius));
+  world_->QueryAABB(&q, box);
+  return q.hit;
+}
+
+RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float distance, uint16_t mask) const {
+  const float len = glm::length(direction);
+  // Box2D wants a finite ray of some length.
+  distance = std::min(distance, 1e6f);
+  if (!(len > 0.f) || !(distance > 0.f)) return {};
+  const glm::vec2 end = origin + direction / len * distance;
+  RayQuery q;
+  q.mask = mask;
+  world_->RayCast(&q, toB2(origin), toB2(end));
+  if (q.hit.collider) q.hit.distance = q.hit.fraction * distance;
+  return q.hit;
+}
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#pragma once
+// A 2D rigid body on Box2D. Colliders on its object and on its descendants ride on it.
+//
+// Every field is scene data that may also change at run time: physics reads the fields before each
+// step and applies what changed, and writes velocity and angularVelocity back after it, as a body
+// in a commercial engine exposes them. Units: world units (1 unit = 1 Box2D metre), seconds,
+// angularVelocity and rotations in degrees (counter-clockwise), torque in Box2D's N·m.
+//
+// Body types, as the game means them:
+// - Dynamic: moved by the simulation; its transform is written after each step. Moving its
+//   transform from code teleports it (velocity kept).
+// - Kinematic: moved by its transform, by velocity, or by movePosition/moveRotation; it pushes
+//   dynamic bodies and is never pushed. Box2D only reports contacts that involve a dynamic body,
+//   so a kinematic body is a Box2D dynamic body with gravity off, a mass too large to be moved and
+//   its solver response to non-dynamic bodies switched off: it then gets trigger and collision
+//   contacts with static colliders and other kinematic bodies too.
+// - Static: never moves by itself; reports contacts with dynamic and kinematic bodies.
+#include <glm/glm.hpp>
+
+#include "engine/physics/PhysicsState.h"
+#include "engine/scene/Component.h"
+
+namespace eng {
+
+enum class RigidbodyType2D : uint8_t { Dynamic, Kinematic, Static };
+enum class ForceMode2D : uint8_t { Force, Impulse };
+
+class Rigidbody2D : public ComponentOf<Rigidbody2D> {
+public:
+  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
+  bool simulated = true;        // false: out of the simulation; its colliders touch nothing
+  float mass = 1.f;             // kg, unless useAutoMass
+  bool useAutoMass = false;     // mass from the colliders' area times their density
+  float gravityScale = 1.f;
+  float drag = 0.f;             // linear damping, per second
+  float angularDrag = 0.05f;    // angular damping, per second
+  bool freezeRotation = false;
+  glm::vec2 velocity{0.f};      // units per second
+  float angularVelocity = 0.f;  // degrees per second
+
+  // Force: applied over the next step (N). Impulse: a change of momentum now (N·s).
+  void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
+  void addTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
+  // Reaches the position (the rotation, degrees) at the end of the next step, sweeping through
+  // what lies between; meant for kinematic bodies.
+  void movePosition(glm::vec2 position);
+  void moveRotation(float degrees);
+
+  // The body's placement as of the last step (the transform's while the body is not simulated).
+  glm::vec2 position() const;
+  float rotation() const;  // degrees
+  bool isAwake() const;
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+private:
+  friend class Physics2D;
+  struct Config {
+    RigidbodyType2D type;
+    bool simulated;
+    float mass;
+    bool autoMass;
+    float gravityScale, drag, angularDrag;
+    bool freezeRotation;
+    friend bool operator==(const Config&, const Config&) = default;
+  };
+  Config config() const {
+    return {bodyType, simulated, mass, useAutoMass, gravityScale, drag, angularDrag, freezeRotation};
+  }
+  struct State {
+    State() = default;
+    State(const State&) {}
+    State& operator=(const State&) = delete;
+
+    Physics2D* physics = nullptr;
+    detail::Body body;
+    Config applied{};
+    glm::vec2 appliedVelocity{0.f};  // the velocity fields as Box2D last had them
+    float appliedAngular = 0.f;
+    bool pushVelocity = true;
+    glm::vec2 moveTarget{0.f};
+    float turnTarget = 0.f;
+    bool moveQueued = false;
+    bool turnQueued = false;
+    bool steered = false;  // a queued move set Box2D's velocity for this step
+  };
+  State state_;
+};
+
+}  // namespace eng

@@ -1,0 +1,604 @@
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Log.h"
+#include "engine/time/Scheduler.h"
+
+namespace eng {
+
+World* World::current_ = nullptr;
+
+namespace detail {
+Object* resolveObject(Id id) { return World::current() ? World::current()->resolve(id) : nullptr; }
+Component* resolveComponent(Id id) { return World::current() ? World::current()->resolveComponent(id) : nullptr; }
+Id remapObject(Id id) { return World::current() ? World::current()->remapObject(id) : id; }
+Id remapComponent(Id id) { return World::current() ? World::current()->remapComponent(id) : id; }
+Id idOf(const Object* o) { return o ? o->id() : Id{}; }
+Id idOf(const Component* c) { return c ? c->id() : Id{}; }
+}  // namespace detail
+
+World::World(Scheduler& scheduler, Log& log) : scheduler_(scheduler), log_(log) {
+  current_ = this;
+  // Slot 0 is never handed out, so index 0 with generation 0 stays the empty handle.
+  objectSlots_.push_back({});
+  componentSlots_.push_back({});
+}
+
+World::~World() {
+  // Tear down without lifecycle ordering concerns: the process is ending or a test is done.
+  for (Object* r : std::vector<Object*>(roots_)) {
+    markDestroyed(*r);
+    teardown(*r);
+  }
+  pendingDestroy_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Slots
+
+Id World::allocObject(Object* o) {
+  uint32_t index;
+  if (!freeObjects_.empty()) {
+    index = freeObjects_.back();
+    freeObjects_.pop_back();
+  } else {
+    index = uint32_t(objectSlots_.size());
+    objectSlots_.push_back({});
+  }
+  auto& slot = objectSlots_[index];
+  if (++slot.generation == 0) slot.generation = 1;
+  slot.ptr = o;
+  return {index, slot.generation};
+}
+
+Id World::allocComponent(Component* c) {
+  uint32_t index;
+  if (!freeComponents_.empty()) {
+    index = freeComponents_.back();
+    freeComponents_.pop_back();
+  } else {
+    index = uint32_t(componentSlots_.size());
+    componentSlots_.push_back({});
+  }
+  auto& slot = componentSlots_[index];
+  if (++slot.generation == 0) slot.generation = 1;
+  slot.ptr = c;
+  return {index, slot.generation};
+}
+
+void World::freeObject(Id id) {
+  auto& slot = objectSlots_[id.index];
+  slot.ptr = nullptr;
+  if (++slot.generation == 0) slot.generation = 1;
+  freeObjects_.push_back(id.index);
+}
+
+void World::freeComponent(Id id) {
+  auto& slot = componentSlots_[id.index];
+  slot.ptr = nullptr;
+  if (++slot.generation == 0) slot.generation = 1;
+  freeComponents_.push_back(id.index);
+}
+
+Object* World::resolve(Id id) const {
+  if (id.index == 0 || id.index >= objectSlots_.size()) return nullptr;
+  const auto& slot = objectSlots_[id.index];
+  return slot.generation == id.generation ? slot.ptr : nullptr;
+}
+
+Component* World::resolveComponent(Id id) const {
+  if (id.index == 0 || id.index >= componentSlots_.size()) return nullptr;
+  const auto& slot = componentSlots_[id.index];
+  return slot.generation == id.generation ? slot.ptr : nullptr;
+}
+
+Id World::remapObject(Id id) const {
+  if (remapObjects_)
+    if (auto it = remapObjects_->find(id); it != remapObjects_->end()) return it->second;
+  return id;
+}
+
+Id World::remapComponent(Id id) const {
+  if (remapComponents_)
+    if (auto it = remapComponents_->find(id); it != remapComponents_->end()) return it->second;
+  return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+Object& World::newObject(std::string name, Object* parent, bool isTemplate) {
+  auto* o = new Object(*this);
+  o->id_ = allocObject(o);
+  o->name_ = std::move(name);
+  o->template_ = isTemplate || (parent && parent->template_);
+  ++liveObjects_;
+  indexAdd(byName_, o->name_, o->id_);
+  indexAdd(byTag_, o->tag_, o->id_);
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  return *o;
+}
+
+Object& World::create(std::string name, Object* parent) {
+  Object& o = newObject(std::move(name), parent, false);
+  const bool parentActive = parent ? parent->activeInHierarchy_ : !o.template_;
+  o.activeInHierarchy_ = parentActive && o.activeSelf_ && !o.template_;
+  if (building_ > 0 && !parent) builtRoots_.push_back(&o);
+  listsDirty_ = true;
+  return o;
+}
+
+Object& World::createTemplate(std::string name) {
+  Object& o = newObject(std::move(name), nullptr, true);
+  o.templateRoot_ = true;
+  o.activeInHierarchy_ = false;
+  return o;
+}
+
+Object& World::instantiate(const Object& source, Object* parent) { return copyTree(source, parent, nullptr, nullptr); }
+
+Object& World::instantiate(const Object& source, const glm::vec3& position, const glm::quat& rotation,
+                           Object* parent) {
+  return copyTree(source, parent, &position, &rotation);
+}
+
+Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* position, const glm::quat* rotation) {
+  std::unordered_map<Id, Id, IdHash> objectMap;
+  std::unordered_map<Id, Id, IdHash> componentMap;
+  struct Pair {
+    const Object* src;
+    Object* dst;
+  };
+  std::vector<Pair> pairs;
+
+  // 1. The object tree, without components, and an id for every component to come. A copy made
+  //    under a template is part of that template.
+  std::function<Object*(const Object&, Object*)> copyNode = [&](const Object& src, Object* dstParent) -> Object* {
+    Object& dst = newObject(src.name_, dstParent, false);
+    dst.tag_ = src.tag_;
+    indexRemove(byTag_, "Untagged", dst.id_);
+    indexAdd(byTag_, dst.tag_, dst.id_);
+    dst.layer = src.layer;
+    dst.activeSelf_ = src.activeSelf_;
+    dst.transform.localPosition = src.transform.localPosition;
+    dst.transform.localRotation = src.transform.localRotation;
+    dst.transform.localScale = src.transform.localScale;
+    objectMap[src.id_] = dst.id_;
+    pairs.push_back({&src, &dst});
+    for (Component* c : src.components_)
+      if (!c->destroyed_) componentMap[c->id_] = allocComponent(nullptr);
+    for (Object* ch : src.children_)
+      if (!ch->destroyed_) copyNode(*ch, &dst);
+    return &dst;
+  };
+  Object* root = copyNode(source, parent);
+
+  // 2. The components, copied while references into the tree are remapped.
+  remapObjects_ = &objectMap;
+  remapComponents_ = &componentMap;
+  for (auto& [src, dst] : pairs) {
+    for (Component* c : src->components_) {
+      if (c->destroyed_) continue;
+      std::unique_ptr<Component> clone = c->clone();
+      Id id = componentMap[c->id_];
+      clone->id_ = id;
+      clone->object_ = dst;
+      componentSlots_[id.index].ptr = clone.get();
+      dst->components_.push_back(clone.get());
+      dst->owned_.push_back(std::move(clone));
+    }
+  }
+  remapObjects_ = nullptr;
+  remapComponents_ = nullptr;
+
+  // 3. Placed before it wakes: spawned objects read their position in awake.
+  if (position) root->transform.setPosition(*position);
+  if (rotation) root->transform.setRotation(*rotation);
+
+  // 4. Wake the copy at once if it lands in the active hierarchy.
+  if (!root->template_) {
+    std::vector<Object*> woke, slept;
+    setHierarchyActive(*root, parent ? parent->activeInHierarchy_ : true, woke, slept);
+    if (building_ == 0)
+      for (Object* o : woke) wake(*o);
+    else if (!parent)
+      builtRoots_.push_back(root);
+  }
+  listsDirty_ = true;
+  return *root;
+}
+
+void World::beginBuild() { ++building_; }
+
+void World::endBuild() {
+  if (--building_ > 0) return;
+  // Everything built is complete now: wake it in hierarchy order, as a loaded scene wakes.
+  std::vector<Object*> roots;
+  roots.swap(builtRoots_);
+  std::function<void(Object&)> visit = [&](Object& o) {
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+    wake(o);
+    for (Object* ch : std::vector<Object*>(o.children_)) visit(*ch);
+  };
+  for (Object* r : roots) visit(*r);
+  listsDirty_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+void World::setHierarchyActive(Object& o, bool parentActive, std::vector<Object*>& woke, std::vector<Object*>& slept) {
+  const bool now = parentActive && o.activeSelf_ && !o.template_ && !o.destroyed_;
+  if (now != o.activeInHierarchy_) {
+    o.activeInHierarchy_ = now;
+    (now ? woke : slept).push_back(&o);
+  }
+  for (Object* ch : o.children_) setHierarchyActive(*ch, now, woke, slept);
+}
+
+void World::wake(Object& o) {
+  // Hooks may change the hierarchy: walk a copy and re-check before every call.
+  std::vector<Component*> comps(o.components_);
+  for (Component* c : comps) {
+    if (!o.activeInHierarchy_ || c->destroyed_) continue;
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && o.activeInHierarchy_ && !c->destroyed_) {
+      c->enabledCalled_ = true;
+      c->onEnable();
+      if (!c->started_) pendingStart_.push_back(c);
+    }
+  }
+}
+
+void World::sleep(Object& o) {
+  std::vector<Component*> comps(o.components_);
+  for (Component* c : comps) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+    scheduler_.stopRoutinesOf(*c);
+  }
+}
+
+void World::onActiveChanged(Object& o) {
+  std::vector<Object*> woke, slept;
+  const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : !o.template_;
+  setHierarchyActive(o, parentActive, woke, slept);
+  listsDirty_ = true;
+  if (building_ > 0) return;
+  for (Object* s : slept) sleep(*s);
+  for (Object* w : woke)
+    if (w->activeInHierarchy_) wake(*w);
+}
+
+void World::onParentChanged(Object& o, Object* oldParent) {
+  if (!oldParent) std::erase(roots_, &o);
+  if (!o.parent_) roots_.push_back(&o);
+  onActiveChanged(o);
+}
+
+void World::onComponentAdded(Object& o, Component& c) {
+  c.id_ = allocComponent(&c);
+  c.object_ = &o;
+  listsDirty_ = true;
+  if (building_ == 0 && o.activeInHierarchy_) {
+    c.awoken_ = true;
+    c.awake();
+    if (c.enabled_ && o.activeInHierarchy_ && !c.destroyed_) {
+      c.enabledCalled_ = true;
+      c.onEnable();
+      pendingStart_.push_back(&c);
+    }
+  }
+}
+
+void World::onEnabledChanged(Component& c, bool on) {
+  listsDirty_ = true;
+  Object& o = *c.object_;
+  if (building_ > 0 || !o.activeInHierarchy_ || c.destroyed_) return;
+  if (on && !c.enabledCalled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.awake();
+    }
+    c.enabledCalled_ = true;
+    c.onEnable();
+    if (!c.started_) pendingStart_.push_back(&c);
+  } else if (!on && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+}
+
+void World::onTagChanged(Object& o, const std::string& oldTag) {
+  indexRemove(byTag_, oldTag, o.id_);
+  indexAdd(byTag_, o.tag_, o.id_);
+}
+
+void World::onNameChanged(Object& o, const std::string& oldName) {
+  indexRemove(byName_, oldName, o.id_);
+  indexAdd(byName_, o.name_, o.id_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::destroy(Object& o, double delaySeconds) {
+  if (o.destroyed_) return;
+  if (delaySeconds > 0) {
+    delayedDestroy_.push_back({scaledTime_ + delaySeconds, ObjectRef(o)});
+    return;
+  }
+  markDestroyed(o);
+  pendingDestroy_.push_back(&o);
+  listsDirty_ = true;
+}
+
+void World::destroy(Component& c) {
+  if (c.destroyed_) return;
+  // A lone component goes at the end of the frame like an object; mark it now so it gets no
+  // more callbacks.
+  c.destroyed_ = true;
+  listsDirty_ = true;
+  Object* o = c.object_;
+  scheduler_.stopRoutinesOf(c);
+  if (c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.onDisable();
+  }
+  c.onDestroy();
+  std::erase(o->components_, &c);
+  freeComponent(c.id_);
+  std::erase(pendingStart_, &c);
+  // Ownership stays with the object until it goes, so the pointer stays valid this frame.
+}
+
+void World::markDestroyed(Object& o) {
+  o.destroyed_ = true;
+  for (Component* c : o.components_) c->destroyed_ = true;
+  for (Object* ch : o.children_) markDestroyed(*ch);
+}
+
+void World::destroyDue(double scaledTime) {
+  scaledTime_ = scaledTime;
+  if (delayedDestroy_.empty()) return;
+  std::vector<DelayedDestroy> due;
+  std::erase_if(delayedDestroy_, [&](const DelayedDestroy& d) {
+    if (isDue(d.due, scaledTime)) {
+      due.push_back(d);
+      return true;
+    }
+    return !d.target.isValid();
+  });
+  for (auto& d : due)
+    if (Object* o = d.target.get()) destroy(*o);
+}
+
+void World::teardown(Object& o) {
+  // Children first go with their parent; hooks run parent first, as a scene unloads.
+  for (Component* c : o.components_) {
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->onDisable();
+    }
+    scheduler_.stopRoutinesOf(*c);
+  }
+  for (Component* c : o.components_)
+    if (c->awoken_) c->onDestroy();
+  for (Object* ch : std::vector<Object*>(o.children_)) teardown(*ch);
+
+  if (o.parent_) {
+    std::erase(o.parent_->children_, &o);
+  } else {
+    std::erase(roots_, &o);
+  }
+  for (Component* c : o.components_) {
+    freeComponent(c->id_);
+    std::erase(pendingStart_, c);
+  }
+  indexRemove(byName_, o.name_, o.id_);
+  indexRemove(byTag_, o.tag_, o.id_);
+  freeObject(o.id_);
+  --liveObjects_;
+  o.children_.clear();
+  o.parent_ = nullptr;
+  delete &o;
+}
+
+void World::flushDestroyed() {
+  // Most frames destroy nothing; the per-frame lists stay as they are then.
+  if (pendingDestroy_.empty()) return;
+  // Destruction requested by onDestroy hooks goes in the same flush.
+  while (!pendingDestroy_.empty()) {
+    std::vector<Object*> batch;
+    batch.swap(pendingDestroy_);
+    // An object whose ancestor goes in the same batch is torn down with it.
+    std::vector<Id> ids;
+    for (Object* o : batch) ids.push_back(o->id_);
+    for (Id id : ids) {
+      Object* o = resolve(id);
+      if (!o) continue;
+      bool ancestorGoes = false;
+      for (Object* p = o->parent_; p; p = p->parent_)
+        if (std::find(batch.begin(), batch.end(), p) != batch.end()) ancestorGoes = true;
+      if (!ancestorGoes) teardown(*o);
+    }
+  }
+  listsDirty_ = true;
+}
+
+void World::destroyAllExceptKept() {
+  for (Object* r : std::vector<Object*>(roots_))
+    if (!r->keepAcrossLoads) {
+      markDestroyed(*r);
+      pendingDestroy_.push_back(r);
+    }
+  flushDestroyed();
+  // A kept object keeps a destruction it asked for, like its calls and routines.
+  std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.target.isValid(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+void World::indexAdd(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id) {
+  index[key].push_back(id);
+}
+
+void World::indexRemove(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id) {
+  auto it = index.find(key);
+  if (it == index.end()) return;
+  std::erase(it->second, id);
+  if (it->second.empty()) index.erase(it);
+}
+
+Object* World::findWithTag(std::string_view tag) const {
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return nullptr;
+  for (Id id : it->second)
+    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  auto it = byTag_.find(std::string(tag));
+  if (it == byTag_.end()) return out;
+  for (Id id : it->second)
+    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
+  return out;
+}
+
+Object* World::byPath(std::string_view path, bool activeOnly) const {
+  const size_t slash = path.find('/');
+  const std::string_view first = path.substr(0, slash);
+  for (Object* r : roots_) {
+    if (r->template_ || r->destroyed_ || r->name_ != first) continue;
+    if (activeOnly && !r->activeInHierarchy_) continue;
+    Object* o = slash == std::string_view::npos ? r : r->find(path.substr(slash + 1));
+    if (o && (!activeOnly || o->activeInHierarchy_)) return o;
+  }
+  return nullptr;
+}
+
+Object* World::find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return byPath(nameOrPath, true);
+  auto it = byName_.find(std::string(nameOrPath));
+  if (it == byName_.end()) return nullptr;
+  for (Id id : it->second)
+    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) return o;
+  return nullptr;
+}
+
+Object* World::findAny(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) return byPath(nameOrPath, false);
+  auto it = byName_.find(std::string(nameOrPath));
+  if (it == byName_.end()) return nullptr;
+  for (Id id : it->second)
+    if (Object* o = resolve(id); o && !o->template_ && !o->destroyed_) return o;
+  return nullptr;
+}
+
+void World::forEach(const std::function<void(Object&)>& fn) const {
+  std::function<void(Object&)> visit = [&](Object& o) {
+    if (o.template_ || o.destroyed_) return;
+    fn(o);
+    for (Object* ch : o.children_) visit(*ch);
+  };
+  for (Object* r : roots_) visit(*r);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame passes
+
+void World::rebuildLists() {
+  updateList_.clear();
+  lateUpdateList_.clear();
+  fixedUpdateList_.clear();
+  std::vector<Object*> stack;
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    if (!o->activeInHierarchy_ || o->destroyed_) continue;
+    for (Component* c : o->components_) {
+      if (!c->enabled_ || c->destroyed_) continue;
+      const uint32_t h = c->hooks();
+      if (h & kHookUpdate) updateList_.push_back(c);
+      if (h & kHookLateUpdate) lateUpdateList_.push_back(c);
+      if (h & kHookFixedUpdate) fixedUpdateList_.push_back(c);
+    }
+    for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
+  }
+  listsDirty_ = false;
+}
+
+void World::runStarts() {
+  // Start runs once, before the component's first fixed update or update. Components that wake
+  // during these calls wait for the next pass.
+  if (pendingStart_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  for (Component* c : batch) {
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      pendingStart_.push_back(c);  // starts when it is next enabled
+      continue;
+    }
+    c->started_ = true;
+    c->start();
+  }
+}
+
+namespace {
+template <class Fn> void runList(const std::vector<Component*>& list, Fn&& call) {
+  // The list is fixed for the pass; components deactivated or destroyed during it are skipped.
+  // The callers also skip components that have not started: one that woke after this frame's
+  // starts (made in an update, or in another's start) gets no late update before its start.
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+    call(c);
+  }
+}
+}  // namespace
+
+void World::runFixedUpdates() {
+  runStarts();
+  if (listsDirty_) rebuildLists();
+  runList(fixedUpdateList_, [](Component* c) {
+    if (c->started_) c->fixedUpdate();
+  });
+}
+
+void World::runUpdates() {
+  runStarts();
+  if (listsDirty_) rebuildLists();
+  // A pass may rebuild the lists (it marks them dirty); the rebuild waits for the next pass, so
+  // iterate the vector we have and let the next pass pick up what changed.
+  runList(updateList_, [](Component* c) {
+    if (c->started_) c->update();
+  });
+}
+
+void World::runLateUpdates() {
+  if (listsDirty_) rebuildLists();
+  runList(lateUpdateList_, [](Component* c) {
+    if (c->started_) c->lateUpdate();
+  });
+}
+
+}  // namespace eng

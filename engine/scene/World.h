@@ -1,0 +1,166 @@
+#pragma once
+// The World owns every object and component of the running game and calls their lifecycle.
+//
+// Objects and components live in slot tables with generations (Handle.h). Destruction is
+// deferred to the end of the frame so that pointers taken during a frame stay valid for that
+// frame; only handles are kept longer. The per-frame lists (update, late update, fixed update)
+// are rebuilt in hierarchy order at the start of a pass when something changed, so a component
+// added during a pass first runs in the next pass.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Ref.h"
+
+namespace eng {
+
+class Scheduler;
+class Log;
+
+class World {
+public:
+  World(Scheduler& scheduler, Log& log);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World* current() { return current_; }
+  Log& log() const { return log_; }
+
+  // --- creation ---
+  Object& create(std::string name, Object* parent = nullptr);
+  // A stored template: never active, never found by lookups; copy it with instantiate().
+  Object& createTemplate(std::string name);
+  // Copies an object tree with its components. References inside the tree point at the copy.
+  // Made during a frame, the copy wakes at once and starts before its first update; given a
+  // place (world position and rotation), it is put there before it wakes.
+  Object& instantiate(const Object& source, Object* parent = nullptr);
+  Object& instantiate(const Object& source, const glm::vec3& position, const glm::quat& rotation,
+                      Object* parent = nullptr);
+
+  // While a builder runs, lifecycle calls wait until endBuild(), so the builder can wire every
+  // reference first, as scene data is complete before anything wakes.
+  void beginBuild();
+  void endBuild();
+
+  // --- destruction ---
+  void destroy(Object& o, double delaySeconds = 0);
+  void destroy(Component& c);
+  // Scene load: everything except the roots kept across loads goes now.
+  void destroyAllExceptKept();
+
+  // --- lookups (objects active in the hierarchy, as the game asks for them) ---
+  Object* findWithTag(std::string_view tag) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // A name, or a path of names from a root joined by "/". Active objects only.
+  Object* find(std::string_view nameOrPath) const;
+  // Any object by name or path, inactive included (scripts and tests).
+  Object* findAny(std::string_view nameOrPath) const;
+  template <class T> T* findOfType(bool includeInactive = false) const {
+    for (Object* r : roots_)
+      if (!r->template_)
+        if (T* t = r->getInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T> std::vector<T*> findAllOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Object* r : roots_)
+      if (!r->template_) r->getAllInChildren<T>(out, includeInactive);
+    return out;
+  }
+  const std::vector<Object*>& roots() const { return roots_; }
+  // Depth first over every live object that is not a template.
+  void forEach(const std::function<void(Object&)>& fn) const;
+  size_t objectCount() const { return liveObjects_; }
+
+  Object* resolve(Id id) const;
+  Component* resolveComponent(Id id) const;
+
+  // --- frame passes, called by Engine::tick ---
+  void runStarts();
+  void runFixedUpdates();
+  void runUpdates();
+  void runLateUpdates();
+  void destroyDue(double scaledTime);  // delayed destructions that came due
+  void flushDestroyed();               // end of frame: the deferred destructions happen
+
+  // Used by Object and Component.
+  void onActiveChanged(Object& o);
+  void onParentChanged(Object& o, Object* oldParent);
+  void onComponentAdded(Object& o, Component& c);
+  void onEnabledChanged(Component& c, bool on);
+  void onTagChanged(Object& o, const std::string& oldTag);
+  void onNameChanged(Object& o, const std::string& oldName);
+  void setScaledTime(double t) { scaledTime_ = t; }
+
+  // Template copy remapping (see Ref.h).
+  Id remapObject(Id id) const;
+  Id remapComponent(Id id) const;
+
+private:
+  struct ObjectSlot {
+    Object* ptr = nullptr;
+    uint32_t generation = 0;
+  };
+  struct ComponentSlot {
+    Component* ptr = nullptr;
+    uint32_t generation = 0;
+  };
+  struct DelayedDestroy {
+    double due;
+    ObjectRef target;
+  };
+
+  Object& newObject(std::string name, Object* parent, bool isTemplate);
+  Object& copyTree(const Object& source, Object* parent, const glm::vec3* position, const glm::quat* rotation);
+  Id allocObject(Object* o);
+  Id allocComponent(Component* c);
+  void freeObject(Id id);
+  void freeComponent(Id id);
+  void setHierarchyActive(Object& o, bool parentActive, std::vector<Object*>& woke, std::vector<Object*>& slept);
+  void wake(Object& o);
+  void sleep(Object& o);
+  void markDestroyed(Object& o);
+  void teardown(Object& o);
+  void rebuildLists();
+  Object* findIn(const std::vector<Object*>& candidates, bool activeOnly) const;
+  Object* byPath(std::string_view path, bool activeOnly) const;
+  void indexAdd(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id);
+  void indexRemove(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id);
+
+  static World* current_;
+  Scheduler& scheduler_;
+  Log& log_;
+  std::vector<ObjectSlot> objectSlots_;
+  std::vector<uint32_t> freeObjects_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<uint32_t> freeComponents_;
+  std::vector<Object*> roots_;
+  size_t liveObjects_ = 0;
+
+  std::unordered_map<std::string, std::vector<Id>> byTag_;
+  std::unordered_map<std::string, std::vector<Id>> byName_;
+
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> updateList_;
+  std::vector<Component*> lateUpdateList_;
+  std::vector<Component*> fixedUpdateList_;
+  bool listsDirty_ = true;
+
+  std::vector<Object*> pendingDestroy_;
+  std::vector<DelayedDestroy> delayedDestroy_;
+  double scaledTime_ = 0;
+  int building_ = 0;
+  std::vector<Object*> builtRoots_;
+
+  const std::unordered_map<Id, Id, IdHash>* remapObjects_ = nullptr;
+  const std::unordered_map<Id, Id, IdHash>* remapComponents_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,72 @@
+#include "engine/ui/Layout.h"
+
+#include <cmath>
+#include <vector>
+
+#include <glm/gtx/matrix_transform_2d.hpp>
+
+#include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+
+namespace eng::layout {
+
+Canvas* rootCanvasOf(const Object& object) {
+  Canvas* root = nullptr;
+  for (const Object* o = &object; o; o = o->parent())
+    if (Canvas* c = o->get<Canvas>()) root = c;
+  return root;
+}
+
+RectFrame canvasFrame(const Canvas& canvas) { return {glm::mat3(1.f), canvas.rect()}; }
+
+glm::vec2 anchorReference(const Rect& parent, const RectTransform& rt) {
+  const glm::vec2 lo = parent.min + parent.size * rt.anchorMin;
+  const glm::vec2 hi = parent.min + parent.size * rt.anchorMax;
+  return lo + (hi - lo) * rt.pivot;
+}
+
+RectFrame childFrame(const RectFrame& parent, const Object& child) {
+  const RectTransform* rt = child.get<RectTransform>();
+  if (!rt) return parent;
+  const glm::vec2 size = parent.local.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
+  const glm::vec2 at = anchorReference(parent.local, *rt) + rt->anchoredPosition;
+  const glm::vec3& s = child.transform.localScale;
+  glm::mat3 m = glm::translate(parent.toCanvas, at);
+  m = glm::rotate(m, glm::radians(child.transform.localAngleZ()));
+  m = glm::scale(m, glm::vec2(s.x, s.y));
+  return {m, {-size * rt->pivot, size}};
+}
+
+std::optional<RectFrame> frameOf(const Object& object) {
+  const Canvas* canvas = rootCanvasOf(object);
+  if (!canvas) return std::nullopt;
+  std::vector<const Object*> chain;
+  for (const Object* o = &object; o != &canvas->object(); o = o->parent()) chain.push_back(o);
+  RectFrame f = canvasFrame(*canvas);
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = childFrame(f, **it);
+  return f;
+}
+
+Rect bounds(const RectFrame& f) {
+  const glm::vec2 lo0 = f.local.min, hi0 = f.local.max();
+  const glm::vec2 corners[4] = {lo0, {hi0.x, lo0.y}, hi0, {lo0.x, hi0.y}};
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (const glm::vec2& c : corners) {
+    const glm::vec2 p = toCanvas(f, c);
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return {lo, hi - lo};
+}
+
+glm::vec2 toLocal(const RectFrame& f, glm::vec2 p) {
+  // A widget scaled to nothing covers nothing: its inverse does not exist.
+  const float det = glm::determinant(f.toCanvas);
+  if (std::abs(det) < 1e-12f) return glm::vec2(1e30f);
+  return glm::vec2(glm::inverse(f.toCanvas) * glm::vec3(p, 1.f));
+}
+
+glm::vec2 toCanvas(const RectFrame& f, glm::vec2 p) { return glm::vec2(f.toCanvas * glm::vec3(p, 1.f)); }
+
+}  // namespace eng::layout

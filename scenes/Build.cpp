@@ -1,0 +1,73 @@
+#include "scenes/Build.h"
+
+#include "engine/render/SpriteRenderer.h"
+#include "engine/core/Engine.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace scenes {
+
+namespace {
+eng::Object& rectObject(eng::Object& parent, std::string name, Rect r) {
+  eng::Object& o = eng::Engine::get().world.create(std::move(name), &parent);
+  o.add<eng::RectTransform>().setRect(r.x, r.y, r.w, r.h);
+  return o;
+}
+}  // namespace
+
+eng::Object& canvas(eng::World& w, std::string name, int sortingOrder) {
+  eng::Object& o = w.create(std::move(name));
+  o.add<eng::Canvas>().sortingOrder = sortingOrder;
+  o.add<eng::RectTransform>().stretch();
+  return o;
+}
+
+eng::Object& group(eng::Object& parent, std::string name, Rect r) { return rectObject(parent, std::move(name), r); }
+
+eng::Image& image(eng::Object& parent, std::string name, Rect r, std::string sprite, eng::Color color) {
+  auto& img = rectObject(parent, std::move(name), r).add<eng::Image>();
+  img.sprite = std::move(sprite);
+  img.color = color;
+  return img;
+}
+
+eng::Label& label(eng::Object& parent, std::string name, Rect r, std::string text, float fontSize, eng::Color color) {
+  auto& l = rectObject(parent, std::move(name), r).add<eng::Label>();
+  l.text = std::move(text);
+  l.fontSize = int(fontSize);
+  l.color = color;
+  return l;
+}
+
+eng::Button& button(eng::Object& parent, std::string name, Rect r, std::string sprite, const std::string& caption,
+                    eng::Component& target, std::string_view op) {
+  eng::Image& back = image(parent, std::move(name), r, std::move(sprite));
+  eng::Object& o = back.object();
+  auto& b = o.add<eng::Button>();
+  bind(b, target, op);
+  if (!caption.empty()) {
+    auto& text = label(o, "Caption", {r.x, r.y, r.w - 20, r.h - 10}, caption, r.h * 0.42f, colors::white);
+    text.bold = true;
+  }
+  return b;
+}
+
+void bind(eng::Button& b, eng::Component& target, std::string_view op) { b.onClick.bind(target, std::string(op)); }
+
+eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,
+                    glm::vec2 size, int sortingLayer, int sortingOrder) {
+  eng::Object& o = w.create(std::move(name), parent);
+  o.transform.localPosition = position;
+  auto& sr = o.add<eng::SpriteRenderer>();
+  sr.sprite = std::move(sprite);
+  sr.size = size;
+  sr.sortingLayer = sortingLayer;
+  sr.sortingOrder = sortingOrder;
+  return o;
+}
+
+}  // namespace scenes

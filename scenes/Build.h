@@ -1,0 +1,55 @@
+#pragma once
+// Small helpers that scene builders use to make objects. They keep the builders about what is in
+// the scene, not how a widget is assembled.
+#include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Object.h"
+
+namespace eng {
+class World;
+class Label;
+class Image;
+class Button;
+class Component;
+}  // namespace eng
+
+namespace scenes {
+
+// A rectangle on the 1080 x 1920 canvas: centre and size in canvas units, from the bottom left.
+struct Rect {
+  float x, y, w, h;
+};
+
+inline constexpr Rect kFullScreen{540, 960, 1080, 1920};
+
+namespace colors {
+inline constexpr eng::Color white{1, 1, 1, 1};
+inline constexpr eng::Color ink{0.16f, 0.13f, 0.22f, 1};
+inline constexpr eng::Color dim{0.05f, 0.04f, 0.09f, 0.72f};
+inline constexpr eng::Color cream{1.f, 0.96f, 0.88f, 1};
+inline constexpr eng::Color leaf{0.30f, 0.75f, 0.36f, 1};
+inline constexpr eng::Color sun{1.f, 0.78f, 0.18f, 1};
+inline constexpr eng::Color berry{0.91f, 0.27f, 0.40f, 1};
+inline constexpr eng::Color sky{0.36f, 0.72f, 0.95f, 1};
+}  // namespace colors
+
+eng::Object& canvas(eng::World& w, std::string name, int sortingOrder);
+// An object with a rect and nothing drawn: a group to show and hide.
+eng::Object& group(eng::Object& parent, std::string name, Rect r = kFullScreen);
+eng::Image& image(eng::Object& parent, std::string name, Rect r, std::string sprite, eng::Color color = colors::white);
+eng::Label& label(eng::Object& parent, std::string name, Rect r, std::string text, float fontSize,
+                  eng::Color color = colors::white);
+// A button bound to an operation of a component; its caption is a child label.
+eng::Button& button(eng::Object& parent, std::string name, Rect r, std::string sprite, const std::string& caption,
+                    eng::Component& target, std::string_view op);
+void bind(eng::Button& b, eng::Component& target, std::string_view op);
+
+// A world-space object drawn as a sprite.
+eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,
+                    glm::vec2 size, int sortingLayer = 0, int sortingOrder = 0);
+
+}  // namespace scenes

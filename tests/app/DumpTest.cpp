@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "app/Dump.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+struct Marker : eng::ComponentOf<Marker> {};
+struct Spinner : eng::ComponentOf<Spinner> {
+  void update() override {}
+};
+
+struct DumpTest : test::EngineFixture {};
+
+TEST_F(DumpTest, ObjectsArePathsFromTheRootWithBothActiveFlags) {
+  auto& hud = world().create("Hud");
+  hud.transform.localPosition = {10, 20, 0};
+  auto& panel = world().create("Panel", &hud);
+  panel.transform.localPosition = {1, 2, 3};
+  panel.setTag("Finish");
+  auto& score = world().create("Score", &panel);
+  score.add<Marker>();
+  score.add<Spinner>();
+  world().create("Ground");
+  world().createTemplate("Fruit").add<Marker>();
+  panel.setActive(false);
+  frame();
+
+  const app::Json dump = app::makeDump(engine);
+  const app::Json& objects = dump["objects"];
+  struct Row {
+    const char* path;
+    const char* name;
+    const char* tag;
+    bool active, activeSelf;
+    std::vector<float> position;
+    std::vector<std::string> components;
+  };
+  const Row rows[] = {
+      {"Hud", "Hud", "Untagged", true, true, {10, 20, 0}, {}},
+      {"Hud/Panel", "Panel", "Finish", false, false, {11, 22, 3}, {}},
+      {"Hud/Panel/Score", "Score", "Untagged", false, true, {11, 22, 3}, {"Marker", "Spinner"}},
+      {"Ground", "Ground", "Untagged", true, true, {0, 0, 0}, {}},
+  };
+  ASSERT_EQ(objects.size(), std::size(rows)) << "depth first, templates left out:\n" << objects.dump(1);
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    SCOPED_TRACE(row.path);
+    const app::Json& o = objects[i];
+    EXPECT_EQ(o["path"], row.path);
+    EXPECT_EQ(o["name"], row.name);
+    EXPECT_EQ(o["tag"], row.tag);
+    EXPECT_EQ(o["active"], row.active);
+    EXPECT_EQ(o["activeSelf"], row.activeSelf);
+    EXPECT_EQ(o["position"].get<std::vector<float>>(), row.position);
+    EXPECT_EQ(o["components"].get<std::vector<std::string>>(), row.components);
+    EXPECT_FALSE(o.contains("text") || o.contains("fill") || o.contains("interactable")) << "not widgets";
+  }
+}
+
+TEST_F(DumpTest, TopLevelKeysInOrderAndPrefsKeepTheirKind) {
+  engine.settings.setInt("coins", 250);
+  engine.settings.setFloat("music", 0.1f);
+  engine.settings.setString("name", "Ada");
+  engine.time.setTimeScale(0.5);
+  engine.audio.volume = 0.3f;
+  frames(3);
+
+  const app::Json dump = app::makeDump(engine);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : dump.items()) keys.push_back(key);
+  EXPECT_EQ(keys, (std::vector<std::string>{"frame", "time", "unscaledTime", "timeScale", "volume", "scene", "prefs",
+                                            "objects"}));
+  EXPECT_EQ(dump["frame"], 3);
+  EXPECT_DOUBLE_EQ(dump["unscaledTime"].get<double>(), 3.0 / 60);
+  EXPECT_DOUBLE_EQ(dump["time"].get<double>(), 1.5 / 60);
+  EXPECT_EQ(dump["timeScale"], 0.5);
+  EXPECT_EQ(dump["volume"].dump(), "0.3") << "floats as they were written, without binary noise";
+  EXPECT_EQ(dump["prefs"].dump(), R"({"coins":250,"music":0.1,"name":"Ada"})");
+  EXPECT_TRUE(dump["objects"].is_array());
+}
+
+TEST_F(DumpTest, WidgetsAddTheirTextFillAndInteractable) {
+  auto& canvas = world().create("Canvas");
+  canvas.add<eng::Canvas>();
+  auto& score = world().create("Score", &canvas);
+  score.add<eng::Label>().text = "120";
+  auto& health = world().create("Health", &canvas);
+  auto& bar = health.add<eng::Image>();
+  bar.fillMethod = eng::FillMethod::Horizontal;
+  bar.setFillAmount(0.75f);
+  auto& next = world().create("Next", &canvas);
+  next.add<eng::Image>();
+  next.add<eng::Button>().interactable = false;
+  frame();
+
+  const app::Json dump = app::makeDump(engine);
+  struct Row {
+    const char* path;
+    app::Json expected;  // only the widget keys; absent ones must be absent
+  };
+  const Row rows[] = {
+      {"Canvas", app::Json::object()},
+      {"Canvas/Score", {{"text", "120"}}},
+      {"Canvas/Health", {{"fill", 0.75}}},
+      {"Canvas/Next", {{"interactable", false}}},
+  };
+  ASSERT_EQ(dump["objects"].size(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(rows[i].path);
+    const app::Json& o = dump["objects"][i];
+    EXPECT_EQ(o["path"], rows[i].path);
+    app::Json widget = app::Json::object();
+    for (const char* key : {"text", "fill", "interactable"})
+      if (o.contains(key)) widget[key] = o[key];
+    EXPECT_EQ(widget, rows[i].expected);
+  }
+}
+
+}  // namespace

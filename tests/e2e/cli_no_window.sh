@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The default data folder follows XDG_DATA_HOME. In a build without a window, a run without
+# --headless says so in one line, goes on headless and, with no stop condition, ends by itself.
+set -euo pipefail
+TAMBLOR=${1:?usage: $0 path/to/tamblor}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+status=0
+XDG_DATA_HOME="$WORK/xdg" HOME="$WORK/home" "$TAMBLOR" --headless --frames 1 >/dev/null 2>"$WORK/err" || status=$?
+[[ $status -eq 0 ]] || fail "XDG_DATA_HOME set: status $status ($(cat "$WORK/err"))"
+[[ -f $WORK/xdg/tamblor/settings.db ]] || fail "XDG_DATA_HOME set: no store in \$XDG_DATA_HOME/tamblor"
+
+status=0
+XDG_DATA_HOME= HOME="$WORK/home" "$TAMBLOR" --headless --frames 1 >/dev/null 2>"$WORK/err" || status=$?
+[[ $status -eq 0 ]] || fail "XDG_DATA_HOME empty: status $status ($(cat "$WORK/err"))"
+[[ -f $WORK/home/.local/share/tamblor/settings.db ]] || fail "XDG_DATA_HOME empty: no store in ~/.local/share/tamblor"
+
+# Only meaningful while this build has no window; with one, the front end's own checks apply.
+status=0
+XDG_DATA_HOME="$WORK/xdg" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$TAMBLOR" \
+  --dump "$WORK/bare.json" >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+if grep -q 'no window support' "$WORK/err"; then
+  [[ $status -eq 0 ]] || fail "bare run: status $status ($(cat "$WORK/err"))"
+  [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "bare run: more than the one note on stderr: $(cat "$WORK/err")"
+  grep -q '^ran 600 frames' "$WORK/out" || fail "bare run: no summary of 600 frames on stdout: $(cat "$WORK/out")"
+  frame=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frame"])' "$WORK/bare.json")
+  [[ $frame -eq 600 ]] || fail "bare run: dump of frame $frame, wanted 600 (10 seconds)"
+else
+  echo "this build has a window; skipping the headless fallback checks"
+fi
+
+if [[ $failures -ne 0 ]]; then echo "$failures check(s) failed"; exit 1; fi
+echo "no window: all checks passed"
