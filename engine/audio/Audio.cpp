@@ -50,6 +50,15 @@ ClipHandle Audio::registerClip(std::string_view name, double seconds) {
   return *it;
 }
 
+ClipHandle Audio::registerClip(std::string_view name, std::vector<int16_t> samples, int sampleRate) {
+  const double seconds = sampleRate > 0 ? double(samples.size()) / sampleRate : 0.0;
+  ClipHandle c = registerClip(name, seconds);
+  auto& mutableClip = const_cast<AudioClip&>(*c);  // the registry owns its clips; handles only read
+  mutableClip.samples = std::move(samples);
+  mutableClip.sampleRate = sampleRate;
+  return c;
+}
+
 void Audio::warnUnregistered(const AudioClip& c) {
   if (c.registered || std::find(warned_.begin(), warned_.end(), c.name) != warned_.end()) return;
   warned_.push_back(c.name);

@@ -28,6 +28,9 @@ struct AudioClip {
   std::string name;
   double length = 0;  // seconds at pitch 1
   bool registered = false;
+  // Mono 16-bit samples, when the game supplies the sound itself; a device mixes these.
+  std::vector<int16_t> samples;
+  int sampleRate = 44100;
 };
 using ClipHandle = std::shared_ptr<const AudioClip>;
 
@@ -66,6 +69,8 @@ public:
 
   // --- clips ---
   ClipHandle registerClip(std::string_view name, double seconds);
+  // A clip with its own samples; its length follows from them.
+  ClipHandle registerClip(std::string_view name, std::vector<int16_t> samples, int sampleRate);
   ClipHandle clip(std::string_view name);
   const std::vector<std::shared_ptr<AudioClip>>& clips() const { return clips_; }
 

@@ -48,7 +48,8 @@ void Engine::tick(const FrameInput& in) {
   input.apply(in);
   ui.dispatch(input);
 
-  // 5. Per-frame work.
+  // 5. Per-frame work. The overlay is asked for afresh by this frame's updates.
+  overlay.clear();
   world.runUpdates();
 
   // 6. Delayed and repeating calls, then routine resumptions, in due order.

@@ -15,6 +15,8 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/SpriteCatalogue.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/settings/SettingsStore.h"
@@ -49,6 +51,8 @@ public:
   SettingsStore settings;
   Platform platform{log};
   Analytics analytics{log};
+  SpriteCatalogue sprites;
+  Overlay overlay;
 
   int screenWidth = 1080;
   int screenHeight = 1920;

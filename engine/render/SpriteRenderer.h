@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Material.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 
@@ -19,6 +20,11 @@ public:
   int sortingOrder = 0;
   bool flipX = false;
   bool flipY = false;
+  // Drawn with the sprite as its texture; a material's colour multiplies the tint and its offset
+  // scrolls the texture.
+  Material material;
+  bool useMaterial = false;
+  bool enabledForDrawing() const { return isActiveAndEnabled() && !sprite.empty(); }
 };
 
 }  // namespace eng

@@ -11,9 +11,6 @@ namespace eng {
 
 Scheduler* Scheduler::current_ = nullptr;
 
-namespace {
-bool later(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
-}  // namespace
 
 Scheduler::Scheduler(Time& time, Log& log) : time_(time), log_(log) { current_ = this; }
 
@@ -26,9 +23,45 @@ Scheduler::~Scheduler() {
 // ---------------------------------------------------------------------------------------------
 // Delayed and repeating calls
 
+// The heap has four children a node: half the depth of a binary heap, and the four keys a step
+// compares lie side by side in memory.
+namespace {
+constexpr size_t kArity = 4;
+bool before(const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
+}  // namespace
+
 void Scheduler::push(Key k) {
+  size_t i = heap_.size();
   heap_.push_back(k);
-  std::push_heap(heap_.begin(), heap_.end(), [](const Key& a, const Key& b) { return later(a, b); });
+  while (i > 0) {
+    const size_t parent = (i - 1) / kArity;
+    if (!before(k, heap_[parent])) break;
+    heap_[i] = heap_[parent];
+    i = parent;
+  }
+  heap_[i] = k;
+}
+
+Scheduler::Key Scheduler::popFirst() {
+  const Key first = heap_.front();
+  const Key last = heap_.back();
+  heap_.pop_back();
+  const size_t n = heap_.size();
+  if (n == 0) return first;
+  size_t i = 0;
+  for (;;) {
+    const size_t child = kArity * i + 1;
+    if (child >= n) break;
+    size_t best = child;
+    const size_t end = std::min(child + kArity, n);
+    for (size_t j = child + 1; j < end; ++j)
+      if (before(heap_[j], heap_[best])) best = j;
+    if (!before(heap_[best], last)) break;
+    heap_[i] = heap_[best];
+    i = best;
+  }
+  heap_[i] = last;
+  return first;
 }
 
 void Scheduler::release(uint32_t slot) {
@@ -95,12 +128,9 @@ bool Scheduler::isInvoking(const Component& owner) const {
 }
 
 void Scheduler::runDue() {
-  auto cmp = [](const Key& a, const Key& b) { return later(a, b); };
   World* world = World::current();
   while (!heap_.empty() && isDue(heap_.front().due, time_.time)) {
-    std::pop_heap(heap_.begin(), heap_.end(), cmp);
-    const Key k = heap_.back();
-    heap_.pop_back();
+    const Key k = popFirst();
     // No reference into calls_ is kept across the callback: it may schedule and grow calls_.
     Call& c = calls_[k.slot];
     if (c.cancelled) {
@@ -142,7 +172,7 @@ void Scheduler::runDue() {
       release(k.slot);
       return true;
     });
-    std::make_heap(heap_.begin(), heap_.end(), cmp);
+    std::sort(heap_.begin(), heap_.end(), [](const Key& a, const Key& b) { return before(a, b); });  // sorted is a heap
   }
 
   // Routine resumptions, by due time then by the order in which their waits began. A wait for
@@ -320,7 +350,7 @@ void Scheduler::runRealtime() {
     due.push_back(std::move(c));
     return true;
   });
-  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return later(b, a); });
+  std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return before(a, b); });
   World* world = World::current();
   for (auto& c : due) {
     if (c.owner) {

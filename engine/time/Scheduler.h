@@ -109,6 +109,7 @@ private:
   };
 
   void push(Key k);
+  Key popFirst();
   void release(uint32_t slot);
   template <class Fn> void forEachPending(Fn&& fn);
   template <class Pred> bool anyPending(Pred&& pred) const;
