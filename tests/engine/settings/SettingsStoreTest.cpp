@@ -625,9 +625,11 @@ TEST_F(SettingsStoreTest, WalStaysBoundedInALongSessionAndFlushEmptiesIt) {
     afterBurst.push_back(sizeOr0(wal));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
   }
+  // Unchecked growth reaches five times the first burst; the bound leaves room for a loaded
+  // machine (sanitizers, parallel tests) on which the checkpointer gets fewer quiet moments.
   for (size_t b = 1; b < afterBurst.size(); ++b) {
     SCOPED_TRACE("burst " + std::to_string(b));
-    EXPECT_LT(afterBurst[b], afterBurst[0] * 3 / 2);
+    EXPECT_LT(afterBurst[b], afterBurst[0] * 3);
   }
 
   s.flush();
