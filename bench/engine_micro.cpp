@@ -58,13 +58,19 @@ double frameRound(int objects, int frames) {
 }
 
 // ns per delayed call, scheduled and fired. The calls are spread over a second of game time on
-// 100 components, so they come due over 60 frames, as a busy scene's would.
+// 100 components, so they come due over 60 frames, as a busy scene's would. A first batch runs
+// untimed: a running game's scheduler has grown its storage long before, so the timed batch
+// measures the steady state, not the first allocations.
 double callRound(int calls, double* emptyFrameNs) {
   Bench b;
   std::vector<Caller*> owners;
   for (int i = 0; i < 100; ++i) owners.push_back(&b.engine.world.create("caller " + std::to_string(i)).add<Caller>());
-  b.tick(10);
   constexpr int kFrames = 62;  // one second and a little: every call has come due
+  auto schedule = [&] {
+    for (int i = 0; i < calls; ++i) owners[size_t(i) % owners.size()]->invoke("hit", double(i % 997) / 997.0);
+  };
+  schedule();
+  b.tick(kFrames);
 
   auto t0 = Clock::now();
   b.tick(kFrames);
@@ -72,13 +78,13 @@ double callRound(int calls, double* emptyFrameNs) {
   *emptyFrameNs = empty / kFrames;
 
   t0 = Clock::now();
-  for (int i = 0; i < calls; ++i) owners[size_t(i) % owners.size()]->invoke("hit", double(i % 997) / 997.0);
+  schedule();
   b.tick(kFrames);
   const double total = nsSince(t0);
 
   int hits = 0;
   for (const Caller* c : owners) hits += c->hits;
-  if (hits != calls) std::fprintf(stderr, "only %d of %d calls ran\n", hits, calls);
+  if (hits != 2 * calls) std::fprintf(stderr, "only %d of %d calls ran\n", hits, 2 * calls);
   return (total - empty) / calls;
 }
 

@@ -52,7 +52,8 @@ void Engine::tick(const FrameInput& in) {
   overlay.clear();
   world.runUpdates();
 
-  // 6. Delayed and repeating calls, then routine resumptions, in due order.
+  // 6. Delayed and repeating calls, then routine resumptions, in due order; then the real-time
+  //    calls, which ignore the time scale. None of them sees what was scheduled this frame.
   scheduler.runDue();
   scheduler.runRealtime();
 

@@ -81,6 +81,7 @@ public:
 
   // Timed routines, bound to this component's object: deactivating it stops them for good.
   RoutineId startRoutine(Routine routine);
+  // By name, through operations(); a name not listed there as a routine is logged, not started.
   RoutineId startRoutine(std::string_view op);
   void stopRoutine(RoutineId id);
   void stopAllRoutines();

@@ -14,7 +14,7 @@ namespace eng {
 class Invoker {
 public:
   static void invokeDelayed(std::function<void()> fn, double delay, const Component* owner = nullptr) {
-    Scheduler::current()->invokeRealtime(std::move(fn), delay, owner ? owner->id() : Id{});
+    if (Scheduler* s = Scheduler::current()) s->invokeRealtime(std::move(fn), delay, owner ? owner->id() : Id{});
   }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/time/Scheduler.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -10,7 +11,6 @@
 namespace eng {
 
 Scheduler* Scheduler::current_ = nullptr;
-
 
 Scheduler::Scheduler(Time& time, Log& log) : time_(time), log_(log) { current_ = this; }
 
@@ -23,45 +23,32 @@ Scheduler::~Scheduler() {
 // ---------------------------------------------------------------------------------------------
 // Delayed and repeating calls
 
-// The heap has four children a node: half the depth of a binary heap, and the four keys a step
-// compares lie side by side in memory.
 namespace {
-constexpr size_t kArity = 4;
 bool before(const auto& a, const auto& b) { return a.due != b.due ? a.due < b.due : a.seq < b.seq; }
+
+// Keys order by due time, then by scheduling order. Due times are never negative, so their bit
+// patterns order like the numbers, and the pair compares as one 128-bit integer: the heap then
+// sifts without the branches a field-by-field compare mispredicts, which was most of the cost
+// of a pass over thousands of pending calls.
+bool keyBefore(const Scheduler::Key& a, const Scheduler::Key& b) {
+  const uint64_t da = std::bit_cast<uint64_t>(a.due), db = std::bit_cast<uint64_t>(b.due);
+#if defined(__SIZEOF_INT128__)
+  using U128 = unsigned __int128;
+  return ((U128(da) << 64) | a.order) < ((U128(db) << 64) | b.order);
+#else
+  return da < db || (da == db && a.order < b.order);
+#endif
+}
+bool keyAfter(const Scheduler::Key& a, const Scheduler::Key& b) { return keyBefore(b, a); }
+
+constexpr int kSlotBits = 24;
+constexpr uint64_t kSlotMask = (uint64_t(1) << kSlotBits) - 1;
+uint32_t slotOf(const Scheduler::Key& k) { return uint32_t(k.order & kSlotMask); }
 }  // namespace
 
 void Scheduler::push(Key k) {
-  size_t i = heap_.size();
   heap_.push_back(k);
-  while (i > 0) {
-    const size_t parent = (i - 1) / kArity;
-    if (!before(k, heap_[parent])) break;
-    heap_[i] = heap_[parent];
-    i = parent;
-  }
-  heap_[i] = k;
-}
-
-Scheduler::Key Scheduler::popFirst() {
-  const Key first = heap_.front();
-  const Key last = heap_.back();
-  heap_.pop_back();
-  const size_t n = heap_.size();
-  if (n == 0) return first;
-  size_t i = 0;
-  for (;;) {
-    const size_t child = kArity * i + 1;
-    if (child >= n) break;
-    size_t best = child;
-    const size_t end = std::min(child + kArity, n);
-    for (size_t j = child + 1; j < end; ++j)
-      if (before(heap_[j], heap_[best])) best = j;
-    if (!before(heap_[best], last)) break;
-    heap_[i] = heap_[best];
-    i = best;
-  }
-  heap_[i] = last;
-  return first;
+  std::push_heap(heap_.begin(), heap_.end(), keyAfter);
 }
 
 void Scheduler::release(uint32_t slot) {
@@ -84,11 +71,18 @@ void Scheduler::invoke(Component& owner, std::string_view name, double delay, do
     slot = freeCalls_.back();
     freeCalls_.pop_back();
   } else {
+    if (calls_.size() > kSlotMask) {
+      log_.line("too many pending calls: \"" + std::string(name) + "\" on \"" + owner.object().name() +
+                "\" dropped; something schedules calls faster than they run");
+      return;
+    }
     slot = uint32_t(calls_.size());
     calls_.push_back({});
   }
   calls_[slot] = {period, frame_, owner.id(), op, false, true};
-  push({time_.time + delay, seq_++, slot});
+  // The sequence number wraps after 2^40 calls; only the order of calls due at the same moment
+  // could suffer, after years of play.
+  push({time_.time + delay, (seq_++ << kSlotBits) | slot});
   ++live_;
 }
 
@@ -130,17 +124,20 @@ bool Scheduler::isInvoking(const Component& owner) const {
 void Scheduler::runDue() {
   World* world = World::current();
   while (!heap_.empty() && isDue(heap_.front().due, time_.time)) {
-    const Key k = popFirst();
+    std::pop_heap(heap_.begin(), heap_.end(), keyAfter);
+    const Key k = heap_.back();
+    heap_.pop_back();
+    const uint32_t slot = slotOf(k);
     // No reference into calls_ is kept across the callback: it may schedule and grow calls_.
-    Call& c = calls_[k.slot];
+    Call& c = calls_[slot];
     if (c.cancelled) {
-      release(k.slot);
+      release(slot);
       continue;
     }
     Component* owner = world ? world->resolveComponent(c.owner) : nullptr;
     if (!owner || owner->destroyed()) {
       --live_;
-      release(k.slot);
+      release(slot);
       continue;
     }
     if (c.frame == frame_) {
@@ -151,16 +148,16 @@ void Scheduler::runDue() {
     if (c.period >= 0) {
       // Re-armed before the call, so that a cancel inside the callback finds it.
       c.frame = frame_;
-      deferred_.push_back({k.due + c.period, k.seq, k.slot});
+      deferred_.push_back({k.due + c.period, k.order});
     } else {
       --live_;
-      release(k.slot);
+      release(slot);
     }
     op->call(*owner);
   }
   for (const Key& d : deferred_) {
-    if (calls_[d.slot].cancelled)
-      release(d.slot);
+    if (calls_[slotOf(d)].cancelled)
+      release(slotOf(d));
     else
       push(d);
   }
@@ -168,11 +165,11 @@ void Scheduler::runDue() {
   // A cancel only marks its call; drop the keys of cancelled calls once they are most of the heap.
   if (heap_.size() > 64 && live_ * 2 < heap_.size()) {
     std::erase_if(heap_, [&](const Key& k) {
-      if (!calls_[k.slot].cancelled) return false;
-      release(k.slot);
+      if (!calls_[slotOf(k)].cancelled) return false;
+      release(slotOf(k));
       return true;
     });
-    std::sort(heap_.begin(), heap_.end(), [](const Key& a, const Key& b) { return before(a, b); });  // sorted is a heap
+    std::make_heap(heap_.begin(), heap_.end(), keyAfter);
   }
 
   // Routine resumptions, by due time then by the order in which their waits began. A wait for
@@ -185,9 +182,7 @@ void Scheduler::runDue() {
         (r.wait == WaitKind::RealSeconds && isDue(r.due, time_.unscaledTime)))
       dueRoutines_.push_back({i, r.generation, r.wait == WaitKind::NextFrame ? 0 : r.due, r.seq});
   }
-  std::sort(dueRoutines_.begin(), dueRoutines_.end(), [](const DueRoutine& a, const DueRoutine& b) {
-    return a.due != b.due ? a.due < b.due : a.seq < b.seq;
-  });
+  std::sort(dueRoutines_.begin(), dueRoutines_.end(), [](const DueRoutine& a, const DueRoutine& b) { return before(a, b); });
   resumeAll(dueRoutines_);
 }
 

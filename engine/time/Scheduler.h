@@ -12,8 +12,8 @@
 // - Cancelled entries are marked during a pass and compacted after it. A repeat re-armed during
 //   the pass waits outside the heap until the pass ends; cancel and isInvoking look at the calls
 //   themselves, not at the heap, so a callback can cancel its own repeat.
-// The heap holds small keys (due, order, slot) and the calls sit in slots beside it: a pass over
-// thousands of pending calls moves 24-byte keys, not whole calls. A slot is held until its key
+// The heap holds 16-byte keys (due time; order and slot) and the calls sit in slots beside it: a
+// pass over thousands of pending calls moves small keys, not whole calls. A slot is held until its key
 // has left the heap, so a key never names a slot that was given to another call.
 // Routines are stopped for good when their object leaves the active hierarchy or is destroyed. A
 // routine's turn is checked again just before it resumes, because an earlier step of the same
@@ -62,6 +62,13 @@ public:
   // call bound to an owner that is gone is dropped.
   void invokeRealtime(std::function<void()> fn, double delay, Id owner = {});
 
+  // A pending call's place in the heap: its due time, then its sequence number and slot packed
+  // as (sequence << 24) | slot, so that the order of scheduling breaks ties.
+  struct Key {
+    double due;
+    uint64_t order;
+  };
+
   // Engine::tick phases.
   void beginFrame(uint64_t frame) { frame_ = frame; }
   void runDue();         // delayed calls, then routine resumptions
@@ -76,11 +83,6 @@ private:
     const Operation* op;
     bool cancelled;
     bool used;
-  };
-  struct Key {
-    double due;
-    uint64_t seq;
-    uint32_t slot;
   };
   struct RoutineSlot {
     Routine::Handle h;
@@ -109,7 +111,6 @@ private:
   };
 
   void push(Key k);
-  Key popFirst();
   void release(uint32_t slot);
   template <class Fn> void forEachPending(Fn&& fn);
   template <class Pred> bool anyPending(Pred&& pred) const;
