@@ -14,6 +14,8 @@ bool Collider2D::isTouching(const Collider2D& other) const {
 }
 
 bool Collider2D::overlapPoint(glm::vec2 point) const {
+  if (state_.body && state_.body->stale)
+    if (Physics2D* p = Physics2D::current(); p && state_.physics == p) p->pushStale(*state_.body);
   for (int i = 0; i < state_.partCount; ++i)
     if (state_.fixtures[i]->TestPoint(b2Vec2(point.x, point.y))) return true;
   return false;

@@ -32,8 +32,8 @@ inline constexpr uint16_t kAllCategories = 0xFFFF;
 class Collider2D : public Component {
 public:
   bool isTrigger = false;
-  glm::vec2 offset{0.f};               // centre in the object's space (scaled with it)
-  float density = 1.f;                 // kg per square unit; counts only with Rigidbody2D::useAutoMass
+  glm::vec2 offset{0.f};  // centre in the object's space (scaled with it)
+  float density = 1.f;    // kg per square unit; counts only with Rigidbody2D::useAutoMass
   float friction = 0.4f;
   float bounciness = 0.f;              // 0: no bounce, 1: elastic
   uint16_t categoryBits = 0x0001;      // what this collider is
@@ -59,11 +59,10 @@ private:
 };
 
 // What ComponentOf gives other components, for classes derived from Collider2D.
-template <class Self> class Collider2DOf : public Collider2D {
+template <class Self>
+class Collider2DOf : public Collider2D {
 public:
-  std::unique_ptr<Component> clone() const override {
-    return std::make_unique<Self>(static_cast<const Self&>(*this));
-  }
+  std::unique_ptr<Component> clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
   std::string_view typeName() const override {
     static const std::string name = demangle(typeid(Self).name());
     return name;

@@ -10,9 +10,9 @@
 namespace eng {
 
 struct ContactPoint2D {
-  glm::vec2 point{0.f};   // world
-  glm::vec2 normal{0.f};  // points away from the other collider, into this one
-  float separation = 0.f; // negative while overlapping
+  glm::vec2 point{0.f};    // world
+  glm::vec2 normal{0.f};   // points away from the other collider, into this one
+  float separation = 0.f;  // negative while overlapping
 };
 
 struct Collision2D {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -19,6 +20,10 @@ namespace {
 
 // Heavy enough that no dynamic body moves a kinematic one, light enough for float arithmetic.
 constexpr float kKinematicMass = 1e9f;
+// How near a collider without a body must come to a body's collider to be moved in Box2D. Contacts
+// need real overlap at the start of a step, so any margin works; a wider one keeps colliders in
+// place a little longer.
+constexpr float kNearMargin = 0.25f;
 
 b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
 glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
@@ -53,9 +58,24 @@ bool samePlacement(const detail::Pose& a, const detail::Pose& b) {
   return a.position.x == b.position.x && a.position.y == b.position.y && a.rotation == b.rotation;
 }
 
+bool overlaps(glm::vec2 lo, glm::vec2 hi, glm::vec2 lo2, glm::vec2 hi2) {
+  return lo.x <= hi2.x && lo2.x <= hi.x && lo.y <= hi2.y && lo2.y <= hi.y;
+}
+
+// How far the parts reach from the body origin, in any direction.
+float extentOf(const detail::ShapeParts& parts, int n) {
+  float e = 0.f;
+  for (int i = 0; i < n; ++i) {
+    const detail::ShapePart& p = parts[i];
+    const float r = p.kind == detail::ShapePart::Circle ? p.radius : glm::length(p.half) + b2_polygonRadius;
+    e = std::max(e, glm::length(p.center) + r);
+  }
+  return e;
+}
+
 detail::FixtureParams paramsOf(const Collider2D& c) {
-  return {c.isTrigger, std::max(c.density, 0.f), std::max(c.friction, 0.f), std::max(c.bounciness, 0.f),
-          c.categoryBits, c.maskBits};
+  return {c.isTrigger, std::max(c.density, 0.f), std::max(c.friction, 0.f), std::max(c.bounciness, 0.f), c.categoryBits,
+          c.maskBits};
 }
 
 void writeShape(b2Fixture* f, const detail::ShapePart& part) {
@@ -70,7 +90,8 @@ void writeShape(b2Fixture* f, const detail::ShapePart& part) {
 
 // The components of an object that contacts reach, taken before the first call: hooks may add or
 // destroy components.
-template <class Fn> void forEachReceiver(Object& o, Fn&& fn) {
+template <class Fn>
+void forEachReceiver(Object& o, Fn&& fn) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
   const std::vector<Component*>& live = o.components();
   std::array<Component*, 16> small;
@@ -105,7 +126,8 @@ struct Physics2D::Listener final : b2ContactListener {
   Physics2D& physics;
 };
 
-Physics2D::Physics2D() : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
+Physics2D::Physics2D()
+    : listener_(std::make_unique<Listener>(*this)), world_(std::make_unique<b2World>(b2Vec2(0.f, -9.81f))) {
   world_->SetContactListener(listener_.get());
   world_->SetContinuousPhysics(false);
   current_ = this;
@@ -119,7 +141,9 @@ Physics2D::~Physics2D() {
       p.a->state_.pairs.clear();
       p.b->state_.pairs.clear();
     }
-  for (detail::Body* b : bodies_) {
+  std::vector<detail::Body*> all(rigid_);
+  all.insert(all.end(), loose_.begin(), loose_.end());
+  for (detail::Body* b : all) {
     for (Collider2D* c : b->colliders) {
       detail::ColliderState& s = c->state_;
       s.body = nullptr;
@@ -156,14 +180,17 @@ void Physics2D::step(double dt) {
   const float h = float(dt);
   if (h <= 0.f) return;
   integrate3D(h);
-  for (detail::Body* b : bodies_) syncBody(*b, h, true);
+  for (detail::Body* b : rigid_) syncBody(*b, h, true);
+  gatherProbes();
+  for (detail::Body* b : loose_) syncLoose(*b, false);
   world_->Step(h, velocityIterations, positionIterations);
   writeBack();
   dispatch();
 }
 
 void Physics2D::syncTransforms() {
-  for (detail::Body* b : bodies_) syncBody(*b, 0.f, false);
+  for (detail::Body* b : rigid_) syncBody(*b, 0.f, false);
+  for (detail::Body* b : loose_) syncLoose(*b, true);
 }
 
 void Physics2D::integrate3D(float h) {
@@ -198,7 +225,7 @@ void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
   if (!body->IsEnabled()) return;
   const detail::Pose pose = worldPose(*b.owner);
   const bool moved = !samePlacement(pose, b.synced);
-  b.synced = pose;
+  b.synced = b.latest = pose;
   if (moved) {
     const float angle = angleOf(pose.rotation);
     const b2Vec2 p(pose.position.x, pose.position.y);
@@ -217,27 +244,105 @@ void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
   if (b.rb && stepping) {
     applyVelocity(*b.rb);
     Rigidbody2D::State& s = b.rb->state_;
-    if ((s.moveQueued || s.turnQueued) && body->GetType() != b2_staticBody) {
-      // Velocities that land on the target at the end of this step; writeBack restores the body's own.
+    if (body->GetType() != b2_staticBody) {
+      // Velocities that carry the body to the target through this step, pushing what is in the
+      // way; writeBack puts it exactly there and gives it its own velocity back.
       if (s.moveQueued) body->SetLinearVelocity(toB2((s.moveTarget - toGlm(body->GetPosition())) / h));
       if (s.turnQueued) body->SetAngularVelocity((glm::radians(s.turnTarget) - body->GetAngle()) / h);
-      s.steered = true;
+      s.steeringMove = s.moveQueued;
+      s.steeringTurn = s.turnQueued;
     }
     s.moveQueued = s.turnQueued = false;
   }
 }
 
+void Physics2D::gatherProbes() {
+  probes_.clear();
+  for (const detail::Body* b : rigid_) {
+    const b2Body* body = b->b2;
+    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
+    for (const Collider2D* c : b->colliders) {
+      const detail::ColliderState& s = c->state_;
+      if (s.partCount == 0) continue;
+      b2AABB box = s.fixtures[0]->GetAABB(0);
+      for (int i = 1; i < s.partCount; ++i) box.Combine(s.fixtures[i]->GetAABB(0));
+      probes_.push_back({toGlm(box.lowerBound) - kNearMargin, toGlm(box.upperBound) + kNearMargin, s.params.category,
+                         s.params.mask, b->b2});
+    }
+  }
+}
+
+void Physics2D::syncLoose(detail::Body& b, bool always) {
+  Collider2D& c = *b.colliders.front();  // an implicit body carries exactly its own collider
+  b2Body* body = b.b2;
+  b.latest = worldPose(*b.owner);
+  const bool reshaped = refreshFixtures(c);
+  bool push = !samePlacement(b.latest, b.synced);
+  if (push && !always) {
+    // Only a body's collider can touch it: wait while none that would is near the old or new place.
+    const detail::FixtureParams& f = c.state_.params;
+    const glm::vec2 now(b.latest.position);
+    push = false;
+    for (const Probe& p : probes_) {
+      if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) continue;
+      if (overlaps(now - b.extent, now + b.extent, p.lo, p.hi) ||
+          overlaps(b.b2Position - b.extent, b.b2Position + b.extent, p.lo, p.hi)) {
+        push = true;
+        // Box2D does not look at a contact between a static body and a sleeping one.
+        if (!p.body->IsAwake()) p.body->SetAwake(true);
+      }
+    }
+    b.stale = !push;
+  }
+  if (push) {
+    const float angle = angleOf(b.latest.rotation);
+    body->SetTransform(b2Vec2(b.latest.position.x, b.latest.position.y), angle);
+    b.b2Position = glm::vec2(b.latest.position);
+    b.b2Angle = angle;
+    b.synced = b.latest;
+    b.stale = false;
+  } else if (reshaped) {
+    body->SetTransform(body->GetPosition(), body->GetAngle());
+  }
+}
+
+void Physics2D::pushStaleNear(glm::vec2 lo, glm::vec2 hi) const {
+  for (detail::Body* b : loose_) {
+    if (!b->stale) continue;
+    const glm::vec2 now(b->latest.position);
+    if (overlaps(now - b->extent, now + b->extent, lo, hi) ||
+        overlaps(b->b2Position - b->extent, b->b2Position + b->extent, lo, hi))
+      pushStale(*b);
+  }
+}
+
+void Physics2D::pushStale(detail::Body& b) const {
+  // Where the last step saw it, like everything else a query sees.
+  const float angle = angleOf(b.latest.rotation);
+  b.b2->SetTransform(b2Vec2(b.latest.position.x, b.latest.position.y), angle);
+  b.b2Position = glm::vec2(b.latest.position);
+  b.b2Angle = angle;
+  b.synced = b.latest;
+  b.stale = false;
+}
+
 void Physics2D::writeBack() {
-  for (detail::Body* b : bodies_) {
-    if (!b->rb) continue;
+  for (detail::Body* b : rigid_) {
     b2Body* body = b->b2;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
     Rigidbody2D& rb = *b->rb;
     Rigidbody2D::State& s = rb.state_;
+    const bool steered = s.steeringMove || s.steeringTurn;
+    if (steered) {
+      // Box2D caps a step's travel and rounds; a queued move ends exactly on its target.
+      const b2Vec2 p = s.steeringMove ? toB2(s.moveTarget) : body->GetPosition();
+      const float a = s.steeringTurn ? glm::radians(s.turnTarget) : body->GetAngle();
+      if (p != body->GetPosition() || a != body->GetAngle()) body->SetTransform(p, a);
+    }
     const glm::vec2 pos = toGlm(body->GetPosition());
     const float angle = body->GetAngle();
     if (pos != b->b2Position || angle != b->b2Angle) {
-      if (!b->solid && !s.steered && rb.velocity == glm::vec2(0.f) && rb.angularVelocity == 0.f) {
+      if (!b->solid && !steered && rb.velocity == glm::vec2(0.f) && rb.angularVelocity == 0.f) {
         // A kinematic body only moves when told: a dynamic body leaning on it nudged it by a hair.
         body->SetTransform(toB2(b->b2Position), b->b2Angle);
       } else {
@@ -252,10 +357,10 @@ void Physics2D::writeBack() {
         }
         b->b2Position = pos;
         b->b2Angle = angle;
-        b->synced = worldPose(*b->owner);
+        b->synced = b->latest = worldPose(*b->owner);
       }
     }
-    if (s.steered) {
+    if (steered) {
       // A queued move only lent its velocity for this step: the body goes on with its own.
       body->SetLinearVelocity(toB2(rb.velocity));
       body->SetAngularVelocity(glm::radians(rb.angularVelocity));
@@ -270,7 +375,7 @@ void Physics2D::writeBack() {
       body->SetLinearVelocity(toB2(rb.velocity));
       body->SetAngularVelocity(glm::radians(rb.angularVelocity));
     }
-    s.steered = false;
+    s.steeringMove = s.steeringTurn = false;
   }
 }
 
@@ -278,16 +383,18 @@ void Physics2D::writeBack() {
 // Bodies
 
 void Physics2D::addBody(detail::Body& b) {
-  b.slot = uint32_t(bodies_.size());
-  bodies_.push_back(&b);
+  std::vector<detail::Body*>& list = b.rb ? rigid_ : loose_;
+  b.slot = uint32_t(list.size());
+  list.push_back(&b);
 }
 
 void Physics2D::removeBody(detail::Body& b) {
   if (b.slot == detail::kNoSlot) return;
-  detail::Body* last = bodies_.back();
-  bodies_[b.slot] = last;
+  std::vector<detail::Body*>& list = b.rb ? rigid_ : loose_;
+  detail::Body* last = list.back();
+  list[b.slot] = last;
   last->slot = b.slot;
-  bodies_.pop_back();
+  list.pop_back();
   b.slot = detail::kNoSlot;
 }
 
@@ -305,7 +412,7 @@ detail::Body& Physics2D::ensureBody(Rigidbody2D& rb) {
   s.physics = this;
   b.owner = &rb.object();
   b.rb = &rb;
-  b.synced = worldPose(*b.owner);
+  b.synced = b.latest = worldPose(*b.owner);
   b2BodyDef def;
   def.type = rb.bodyType == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
   def.position.Set(b.synced.position.x, b.synced.position.y);
@@ -407,7 +514,8 @@ void Physics2D::attach(Collider2D& c) {
     b->owner = &c.object();
     b->rb = nullptr;
     b->solid = false;
-    b->synced = worldPose(c.object());
+    b->stale = false;
+    b->synced = b->latest = worldPose(c.object());
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position.Set(b->synced.position.x, b->synced.position.y);
@@ -449,18 +557,19 @@ void Physics2D::forget(Collider2D& c) {
     releasePair(slot);
     const bool isA = p.a == &c;
     Collider2D& other = isA ? *p.b : *p.a;
-    if (p.announced && !other.destroyed()) deliver(other, c, isA ? p.bodyObjectB : p.bodyObjectA, Phase::Exit, p.trigger);
+    if (p.announced && !other.destroyed())
+      deliver(other, c, isA ? p.bodyObjectB : p.bodyObjectA, Phase::Exit, p.trigger);
   }
 }
 
 int Physics2D::partsInBody(const Collider2D& c, const detail::Body& b, detail::ShapeParts& out) const {
-  if (&c.object() == b.owner) return c.shapeParts(glm::vec2(b.synced.scale), out);
+  if (&c.object() == b.owner) return c.shapeParts(glm::vec2(b.latest.scale), out);
   // On a child of the body's object: place the parts by the child's pose relative to the body.
   const detail::Pose cp = worldPose(c.object());
   const int n = c.shapeParts(glm::vec2(cp.scale), out);
-  const float bodyAngle = angleOf(b.synced.rotation);
+  const float bodyAngle = angleOf(b.latest.rotation);
   const float relAngle = angleOf(cp.rotation) - bodyAngle;
-  const glm::vec2 rel = rotate(glm::vec2(cp.position) - glm::vec2(b.synced.position), -bodyAngle);
+  const glm::vec2 rel = rotate(glm::vec2(cp.position) - glm::vec2(b.latest.position), -bodyAngle);
   for (int i = 0; i < n; ++i) {
     out[i].center = rel + rotate(out[i].center, relAngle);
     if (out[i].kind == detail::ShapePart::Box) out[i].angle += relAngle;
@@ -472,6 +581,7 @@ void Physics2D::createFixtures(Collider2D& c) {
   detail::ColliderState& s = c.state_;
   s.partCount = partsInBody(c, *s.body, s.parts);
   s.params = paramsOf(c);
+  if (s.body == &s.own) s.own.extent = extentOf(s.parts, s.partCount);
   for (int i = 0; i < s.partCount; ++i) {
     const detail::ShapePart& part = s.parts[i];
     b2CircleShape circle;
@@ -524,6 +634,7 @@ bool Physics2D::refreshFixtures(Collider2D& c) {
       s.parts[i] = parts[i];
       reshaped = true;
     }
+  if (reshaped && s.body == &s.own) s.own.extent = extentOf(s.parts, n);
   const detail::FixtureParams params = paramsOf(c);
   if (!(params == s.params)) {
     b2Filter filter;
@@ -647,8 +758,10 @@ uint32_t Physics2D::newPair(Collider2D& a, Collider2D& b, bool trigger) {
   p.trigger = trigger;
   // Remembered now: the collider leaves its body when it is switched off, and the exit still goes
   // to the body's object.
-  if (Rigidbody2D* rb = a.attachedRigidbody(); rb && &rb->object() != &a.object()) p.bodyObjectA = ObjectRef(rb->object());
-  if (Rigidbody2D* rb = b.attachedRigidbody(); rb && &rb->object() != &b.object()) p.bodyObjectB = ObjectRef(rb->object());
+  if (Rigidbody2D* rb = a.attachedRigidbody(); rb && &rb->object() != &a.object())
+    p.bodyObjectA = ObjectRef(rb->object());
+  if (Rigidbody2D* rb = b.attachedRigidbody(); rb && &rb->object() != &b.object())
+    p.bodyObjectB = ObjectRef(rb->object());
   a.state_.pairs.push_back(slot);
   b.state_.pairs.push_back(slot);
   return slot;
@@ -846,6 +959,7 @@ Collider2D* Physics2D::overlapPoint(glm::vec2 point, uint16_t mask) const {
   b2AABB box;
   box.lowerBound = q.point - b2Vec2(b2_epsilon, b2_epsilon);
   box.upperBound = q.point + b2Vec2(b2_epsilon, b2_epsilon);
+  pushStaleNear(toGlm(box.lowerBound), toGlm(box.upperBound));
   world_->QueryAABB(&q, box);
   return q.hit;
 }
@@ -858,6 +972,7 @@ Collider2D* Physics2D::overlapCircle(glm::vec2 center, float radius, uint16_t ma
   b2AABB box;
   box.lowerBound = toB2(center - glm::vec2(q.circle.m_radius));
   box.upperBound = toB2(center + glm::vec2(q.circle.m_radius));
+  pushStaleNear(toGlm(box.lowerBound), toGlm(box.upperBound));
   world_->QueryAABB(&q, box);
   return q.hit;
 }
@@ -870,6 +985,7 @@ RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float dis
   const glm::vec2 end = origin + direction / len * distance;
   RayQuery q;
   q.mask = mask;
+  pushStaleNear(glm::min(origin, end), glm::max(origin, end));
   world_->RayCast(&q, toB2(origin), toB2(end));
   if (q.hit.collider) q.hit.distance = q.hit.fraction * distance;
   return q.hit;

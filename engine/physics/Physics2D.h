@@ -7,6 +7,10 @@
 //     changed collider shapes and filters, and the owner's world transform when it differs from the
 //     one last pushed or written back (objects move by their parents, by code and by animation as
 //     well as by physics). Unchanged bodies cost no Box2D call: SetTransform touches the broadphase.
+//     A collider without a Rigidbody2D can only ever touch colliders on non-static bodies, so it is
+//     moved in Box2D only while it (at its old or its new place) is near one whose filter accepts
+//     it; elsewhere it waits, stale. A level full of scrolling triggers then costs the broadphase
+//     almost nothing. Queries bring the stale colliders in their area up to date first.
 //  3. The Box2D step. Contacts are only recorded here.
 //  4. Bodies Box2D moved write their world position and Z rotation back to their transforms.
 //  5. The contacts of the step are dispatched: all begins, then all stays, then all ends.
@@ -35,6 +39,7 @@
 #include "engine/scene/Ref.h"
 
 class b2World;
+class b2Body;
 class b2Contact;
 class b2Fixture;
 
@@ -68,7 +73,7 @@ public:
   void step(double dt);
 
   glm::vec2 gravity() const;
-  void setGravity(glm::vec2 g);      // default (0, -9.81)
+  void setGravity(glm::vec2 g);           // default (0, -9.81)
   glm::vec3 gravity3D{0.f, -9.81f, 0.f};  // for Rigidbody
   int velocityIterations = 8;
   int positionIterations = 3;
@@ -81,10 +86,9 @@ public:
   // first collider found, in Box2D's (deterministic) order; the raycast returns the nearest hit.
   Collider2D* overlapPoint(glm::vec2 point, uint16_t mask = 0xFFFF) const;
   Collider2D* overlapCircle(glm::vec2 center, float radius, uint16_t mask = 0xFFFF) const;
-  RaycastHit2D raycast(glm::vec2 origin, glm::vec2 direction, float distance = INFINITY,
-                       uint16_t mask = 0xFFFF) const;
+  RaycastHit2D raycast(glm::vec2 origin, glm::vec2 direction, float distance = INFINITY, uint16_t mask = 0xFFFF) const;
 
-  size_t bodyCount() const { return bodies_.size(); }
+  size_t bodyCount() const { return rigid_.size() + loose_.size(); }
   size_t touchingPairCount() const;
 
 private:
@@ -98,16 +102,16 @@ private:
   struct Pair {
     Collider2D* a = nullptr;  // a's id index is the lower one
     Collider2D* b = nullptr;
-    ObjectRef bodyObjectA;    // the Rigidbody2D's object when it is not the collider's own
+    ObjectRef bodyObjectA;  // the Rigidbody2D's object when it is not the collider's own
     ObjectRef bodyObjectB;
-    glm::vec2 impact{0.f};    // b's velocity minus a's when they met, before the solver stopped them
+    glm::vec2 impact{0.f};  // b's velocity minus a's when they met, before the solver stopped them
     uint32_t generation = 0;
-    int touching = 0;         // fixture contacts touching
+    int touching = 0;  // fixture contacts touching
     bool used = false;
     bool trigger = false;
     bool beginPending = false;
     bool endPending = false;
-    bool announced = false;   // the enter was dispatched, so an exit is owed
+    bool announced = false;  // the enter was dispatched, so an exit is owed
   };
   struct PairRef {
     uint32_t slot;
@@ -140,6 +144,10 @@ private:
 
   void integrate3D(float h);
   void syncBody(detail::Body& b, float h, bool stepping);
+  void gatherProbes();
+  void syncLoose(detail::Body& b, bool always);
+  void pushStaleNear(glm::vec2 lo, glm::vec2 hi) const;
+  void pushStale(detail::Body& b) const;
   void writeBack();
 
   void touch(b2Contact* contact, bool begin);
@@ -156,7 +164,16 @@ private:
   static Physics2D* current_;
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<b2World> world_;
-  std::vector<detail::Body*> bodies_;
+  // Where colliders on non-static bodies are, with their filters, for the implicit bodies to check.
+  struct Probe {
+    glm::vec2 lo, hi;
+    uint16_t category, mask;
+    b2Body* body;
+  };
+
+  std::vector<detail::Body*> rigid_;  // Rigidbody2Ds' bodies
+  std::vector<detail::Body*> loose_;  // implicit bodies of colliders without one
+  std::vector<Probe> probes_;
   std::vector<Rigidbody*> bodies3D_;
   std::vector<Pair> pairs_;
   std::vector<uint32_t> freePairs_;

@@ -41,8 +41,7 @@ struct ShapePart {
   float angle = 0.f;    // box rotation in the body, radians
 
   friend bool operator==(const ShapePart& a, const ShapePart& b) {
-    return a.kind == b.kind && a.center == b.center && a.half == b.half && a.radius == b.radius &&
-           a.angle == b.angle;
+    return a.kind == b.kind && a.center == b.center && a.half == b.half && a.radius == b.radius && a.angle == b.angle;
   }
 };
 inline constexpr int kMaxParts = 3;  // a capsule: one box and two circles
@@ -65,14 +64,17 @@ struct Body {
   Body& operator=(const Body&) = delete;
 
   b2Body* b2 = nullptr;
-  Object* owner = nullptr;         // whose transform places the body
-  Rigidbody2D* rb = nullptr;       // null for an implicit body
+  Object* owner = nullptr;    // whose transform places the body
+  Rigidbody2D* rb = nullptr;  // null for an implicit body
   std::vector<Collider2D*> colliders;
-  Pose synced;                     // the owner's pose when we last pushed it or wrote it back
-  glm::vec2 b2Position{0.f};       // where Box2D had the body then
+  Pose synced;                // the owner's pose when we last pushed it or wrote it back
+  Pose latest;                // the owner's pose at the last step, pushed or not
+  glm::vec2 b2Position{0.f};  // where Box2D has the body
   float b2Angle = 0.f;
-  uint32_t slot = kNoSlot;         // index in Physics2D's body list
-  bool solid = false;              // a simulated dynamic body: the solver may push it
+  float extent = 0.f;       // implicit bodies: how far the fixtures reach from the origin
+  uint32_t slot = kNoSlot;  // index in Physics2D's list of its kind
+  bool solid = false;       // a simulated dynamic body: the solver may push it
+  bool stale = false;       // implicit bodies: Box2D still has an older placement
 };
 
 struct ColliderState {
@@ -84,10 +86,10 @@ struct ColliderState {
   Body* body = nullptr;          // the body the fixtures are on, or null while detached
   Body own;                      // the implicit body, used when no Rigidbody2D is found
   std::array<b2Fixture*, kMaxParts> fixtures{};
-  ShapeParts parts{};            // as last given to Box2D
+  ShapeParts parts{};  // as last given to Box2D
   int partCount = 0;
   FixtureParams params;
-  std::vector<uint32_t> pairs;   // contact pairs this collider is in (slots in Physics2D)
+  std::vector<uint32_t> pairs;  // contact pairs this collider is in (slots in Physics2D)
 };
 
 }  // namespace detail

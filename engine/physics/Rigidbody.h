@@ -22,10 +22,10 @@ public:
   glm::vec3 velocity{0.f};         // units per second, world axes
   glm::vec3 angularVelocity{0.f};  // radians per second about world axes (unlike Rigidbody2D)
   float mass = 1.f;
-  float drag = 0.f;                // per second
-  float angularDrag = 0.05f;       // per second
+  float drag = 0.f;           // per second
+  float angularDrag = 0.05f;  // per second
   bool useGravity = true;
-  bool isKinematic = false;        // moved only by its transform and movePosition/moveRotation
+  bool isKinematic = false;  // moved only by its transform and movePosition/moveRotation
   bool freezeRotation = false;
 
   // Torque turns it as a body whose inertia equals its mass.
@@ -49,7 +49,7 @@ private:
 
     Physics2D* physics = nullptr;
     uint32_t slot = detail::kNoSlot;
-    glm::vec3 accel{0.f};         // of the coming step, mass already divided out
+    glm::vec3 accel{0.f};  // of the coming step, mass already divided out
     glm::vec3 angularAccel{0.f};
     glm::vec3 moveTarget{0.f};
     glm::quat turnTarget{1.f, 0.f, 0.f, 0.f};

@@ -28,12 +28,12 @@ enum class ForceMode2D : uint8_t { Force, Impulse };
 class Rigidbody2D : public ComponentOf<Rigidbody2D> {
 public:
   RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-  bool simulated = true;        // false: out of the simulation; its colliders touch nothing
-  float mass = 1.f;             // kg, unless useAutoMass
-  bool useAutoMass = false;     // mass from the colliders' area times their density
+  bool simulated = true;     // false: out of the simulation; its colliders touch nothing
+  float mass = 1.f;          // kg, unless useAutoMass
+  bool useAutoMass = false;  // mass from the colliders' area times their density
   float gravityScale = 1.f;
-  float drag = 0.f;             // linear damping, per second
-  float angularDrag = 0.05f;    // angular damping, per second
+  float drag = 0.f;           // linear damping, per second
+  float angularDrag = 0.05f;  // angular damping, per second
   bool freezeRotation = false;
   glm::vec2 velocity{0.f};      // units per second
   float angularVelocity = 0.f;  // degrees per second
@@ -84,7 +84,8 @@ private:
     float turnTarget = 0.f;
     bool moveQueued = false;
     bool turnQueued = false;
-    bool steered = false;  // a queued move set Box2D's velocity for this step
+    bool steeringMove = false;  // a queued move lent Box2D a velocity for this step
+    bool steeringTurn = false;
   };
   State state_;
 };

@@ -162,16 +162,51 @@ TEST_F(BodyTest, QueriesFindCollidersByPointCircleAndRay) {
   make("ring", {3.f, 0.f}, Shape::Circle, {1.f, 1.f}, true).get<eng::Collider2D>()->categoryBits = 0x0002;
   engine.physics.syncTransforms();
   const QueryCase cases[] = {
-      {"point inside the box", [](auto& p) { return p.overlapPoint({0.2f, 0.2f}); }, "box"},
-      {"point in empty space", [](auto& p) { return p.overlapPoint({2.f, 2.f}); }, ""},
-      {"point in a trigger", [](auto& p) { return p.overlapPoint({3.f, 0.1f}); }, "ring"},
-      {"point filtered out by the mask", [](auto& p) { return p.overlapPoint({0.f, 0.f}, 0x0002); }, ""},
-      {"circle reaching the box's edge", [](auto& p) { return p.overlapCircle({1.f, 0.f}, 0.6f); }, "box"},
-      {"circle between the two", [](auto& p) { return p.overlapCircle({1.6f, 0.f}, 0.3f); }, ""},
-      {"ray: the nearest hit", [](auto& p) { return p.raycast({-5.f, 0.f}, {1.f, 0.f}).collider; }, "box"},
+      {"point inside the box",
+       [](auto& p) {
+         return p.overlapPoint({0.2f, 0.2f});
+       },
+       "box"},
+      {"point in empty space",
+       [](auto& p) {
+         return p.overlapPoint({2.f, 2.f});
+       },
+       ""},
+      {"point in a trigger",
+       [](auto& p) {
+         return p.overlapPoint({3.f, 0.1f});
+       },
+       "ring"},
+      {"point filtered out by the mask",
+       [](auto& p) {
+         return p.overlapPoint({0.f, 0.f}, 0x0002);
+       },
+       ""},
+      {"circle reaching the box's edge",
+       [](auto& p) {
+         return p.overlapCircle({1.f, 0.f}, 0.6f);
+       },
+       "box"},
+      {"circle between the two",
+       [](auto& p) {
+         return p.overlapCircle({1.6f, 0.f}, 0.3f);
+       },
+       ""},
+      {"ray: the nearest hit",
+       [](auto& p) {
+         return p.raycast({-5.f, 0.f}, {1.f, 0.f}).collider;
+       },
+       "box"},
       {"ray with a mask passes the box",
-       [](auto& p) { return p.raycast({-5.f, 0.f}, {1.f, 0.f}, INFINITY, 0x0002).collider; }, "ring"},
-      {"ray too short", [](auto& p) { return p.raycast({-5.f, 0.f}, {1.f, 0.f}, 4.f).collider; }, ""},
+       [](auto& p) {
+         return p.raycast({-5.f, 0.f}, {1.f, 0.f}, INFINITY, 0x0002).collider;
+       },
+       "ring"},
+      {"ray too short",
+       [](auto& p) {
+         return p.raycast({-5.f, 0.f}, {1.f, 0.f}, 4.f).collider;
+       },
+       ""},
   };
   for (const QueryCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -182,6 +217,13 @@ TEST_F(BodyTest, QueriesFindCollidersByPointCircleAndRay) {
   EXPECT_NEAR(hit.point.x, -0.5f, 1e-4f);
   EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
   EXPECT_EQ(hit.normal, glm::vec2(-1.f, 0.f));
+
+  // Far from every body, a collider is not moved in Box2D by the step; a query still finds it there.
+  world().find("box")->transform.localPosition = {0.f, 6.f, 0.f};
+  steps(1);
+  EXPECT_EQ(engine.physics.overlapPoint({0.f, 0.f}), nullptr);
+  ASSERT_NE(engine.physics.overlapPoint({0.f, 6.f}), nullptr);
+  EXPECT_EQ(engine.physics.raycast({-5.f, 6.f}, {1.f, 0.f}).collider, engine.physics.overlapPoint({0.f, 6.f}));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 namespace {
@@ -25,18 +28,52 @@ struct PassCase {
 // A mover crosses a still collider from x = -3 to x = +3 at 0.1 units a step.
 TEST_F(ContactTest, PassingThroughGivesOneEnterAStayEachStepAndOneExit) {
   const PassCase cases[] = {
-      {"kinematic trigger moved by its transform past a static trigger", Shape::Box, {1, 1}, true, Body::Kinematic,
-       false, Body::None, true, "trigger"},
-      {"static trigger carried by its container past a kinematic trigger", Shape::Circle, {1, 1}, true, Body::None,
-       true, Body::Kinematic, true, "trigger"},
-      {"capsule of three fixtures across a trigger", Shape::Capsule, {2, 0.6f}, true, Body::Kinematic, false,
-       Body::None, true, "trigger"},
-      {"kinematic past kinematic", Shape::Box, {1, 1}, true, Body::Kinematic, false, Body::Kinematic, true,
+      {"kinematic trigger moved by its transform past a static trigger",
+       Shape::Box,
+       {1, 1},
+       true,
+       Body::Kinematic,
+       false,
+       Body::None,
+       true,
        "trigger"},
-      {"solid dynamic body on its velocity through a static trigger", Shape::Circle, {1, 1}, false, Body::Dynamic,
-       false, Body::None, true, "trigger"},
-      {"solid kinematic body through a solid static one", Shape::Box, {1, 1}, false, Body::Kinematic, false,
-       Body::None, false, "collision"},
+      {"static trigger carried by its container past a kinematic trigger",
+       Shape::Circle,
+       {1, 1},
+       true,
+       Body::None,
+       true,
+       Body::Kinematic,
+       true,
+       "trigger"},
+      {"capsule of three fixtures across a trigger",
+       Shape::Capsule,
+       {2, 0.6f},
+       true,
+       Body::Kinematic,
+       false,
+       Body::None,
+       true,
+       "trigger"},
+      {"kinematic past kinematic", Shape::Box, {1, 1}, true, Body::Kinematic, false, Body::Kinematic, true, "trigger"},
+      {"solid dynamic body on its velocity through a static trigger",
+       Shape::Circle,
+       {1, 1},
+       false,
+       Body::Dynamic,
+       false,
+       Body::None,
+       true,
+       "trigger"},
+      {"solid kinematic body through a solid static one",
+       Shape::Box,
+       {1, 1},
+       false,
+       Body::Kinematic,
+       false,
+       Body::None,
+       false,
+       "collision"},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,6 +101,7 @@ TEST_F(ContactTest, PassingThroughGivesOneEnterAStayEachStepAndOneExit) {
     EXPECT_NEAR(mover.transform.position().x, 3.f, 1e-3f);
     expectOneVisit("mover", c.kind, "still");
     expectOneVisit("still", c.kind, "mover");
+    ASSERT_FALSE(of("mover").empty() || of("still").empty());
     EXPECT_EQ(of("mover").front().step, of("still").front().step);
   }
 }
@@ -94,8 +132,8 @@ TEST_F(ContactTest, TwoCollidersWithoutADynamicOrKinematicBodyReportNothing) {
 
 struct SwitchOffCase {
   const char* name;
-  const char* target;   // "mover" or "still"
-  bool deactivate;      // the object goes inactive instead of the collider being switched off
+  const char* target;  // "mover" or "still"
+  bool deactivate;     // the object goes inactive instead of the collider being switched off
   std::vector<std::string> exitsTo;
 };
 
@@ -147,6 +185,39 @@ TEST_F(ContactTest, SwitchingOffMidContactEndsItAtTheNextStepAndOnlyThere) {
   }
 }
 
+struct BlinkCase {
+  const char* name;
+  std::function<void(eng::Object& mover, bool on)> toggle;
+};
+
+// Box2D ends and refinds the contacts of each of these; nothing observed the gap.
+TEST_F(ContactTest, OffAndOnAgainBetweenTwoStepsKeepsTheContactGoing) {
+  const BlinkCase cases[] = {
+      {"collider switched off and on", [](eng::Object& m, bool on) { m.get<eng::Collider2D>()->setEnabled(on); }},
+      {"body taken out of the simulation and back",
+       [](eng::Object& m, bool on) {
+         m.get<eng::Rigidbody2D>()->simulated = on;
+         eng::Engine::get().physics.syncTransforms();  // applied now, not at the next step
+       }},
+      {"object deactivated and activated", [](eng::Object& m, bool on) { m.setActive(on); }},
+  };
+  for (const BlinkCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    world().destroyAllExceptKept();
+    events.clear();
+    eng::Object& mover = make("mover", {0.2f, 0.f}, Shape::Box, {1, 1}, true, Body::Kinematic);
+    make("still", {0.f, 0.f}, Shape::Box, {1, 1}, true);
+    steps(2);
+    c.toggle(mover, false);
+    c.toggle(mover, true);
+    steps(3);
+    std::vector<std::string> moverSaw;
+    for (const ContactEvent& e : of("mover")) moverSaw.push_back(e.what);
+    EXPECT_EQ(moverSaw, (std::vector<std::string>{"triggerEnter", "triggerStay", "triggerStay", "triggerStay",
+                                                  "triggerStay", "triggerStay"}));
+  }
+}
+
 struct DestroyCase {
   const char* name;
   const char* doomed;
@@ -176,7 +247,9 @@ TEST_F(ContactTest, DestroyingAnObjectMidContactGivesOnlyTheSurvivorItsExit) {
     const size_t before = events.size();
     switch (c.how) {
       case DestroyCase::FromTest: world().destroy(doomed); break;
-      case DestroyCase::FromSurvivorsStay: world().find(c.survivor)->get<test::ContactLog>()->destroyOtherOnStay = true; break;
+      case DestroyCase::FromSurvivorsStay:
+        world().find(c.survivor)->get<test::ContactLog>()->destroyOtherOnStay = true;
+        break;
       case DestroyCase::SceneReload: world().destroyAllExceptKept(); break;
     }
     steps(5);

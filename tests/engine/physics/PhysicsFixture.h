@@ -71,8 +71,14 @@ struct PhysicsFixture : EngineFixture {
     o.transform.localPosition = glm::vec3(at, 0.f);
     eng::Collider2D* c = nullptr;
     switch (shape) {
-      case Shape::Box: c = &o.add<eng::BoxCollider2D>(); static_cast<eng::BoxCollider2D*>(c)->size = size; break;
-      case Shape::Circle: c = &o.add<eng::CircleCollider2D>(); static_cast<eng::CircleCollider2D*>(c)->radius = size.x / 2; break;
+      case Shape::Box:
+        c = &o.add<eng::BoxCollider2D>();
+        static_cast<eng::BoxCollider2D*>(c)->size = size;
+        break;
+      case Shape::Circle:
+        c = &o.add<eng::CircleCollider2D>();
+        static_cast<eng::CircleCollider2D*>(c)->radius = size.x / 2;
+        break;
       case Shape::Capsule: {
         auto& cap = o.add<eng::CapsuleCollider2D>();
         cap.size = size;
@@ -89,7 +95,7 @@ struct PhysicsFixture : EngineFixture {
 
   eng::Rigidbody2D& addBody(eng::Object& o, Body body) {
     auto& rb = o.add<eng::Rigidbody2D>();
-    rb.bodyType = body == Body::Dynamic ? eng::RigidbodyType2D::Dynamic
+    rb.bodyType = body == Body::Dynamic     ? eng::RigidbodyType2D::Dynamic
                   : body == Body::Kinematic ? eng::RigidbodyType2D::Kinematic
                                             : eng::RigidbodyType2D::Static;
     return rb;
