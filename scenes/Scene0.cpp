@@ -18,6 +18,7 @@
 #include "game/play/PlayerCollision.h"
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
+#include "scenes/Ambience.h"
 #include "scenes/Build.h"
 #include "scenes/WordList.h"
 
@@ -37,11 +38,16 @@ struct Scene0 {
   game::GameManager* gm = nullptr;
   game::UserInterfaceController* uic = nullptr;
   game::LoadingScreen* loading = nullptr;
+  eng::Object* background = nullptr;
+  eng::Object* music = nullptr;
 
   void build() {
     buildWorld();
     buildCanvas();
     buildLoadingOverlay();
+    // The menu's spinning props show and hide with the menu itself.
+    eng::Object& props = addAmbience(w, background, music);
+    if (uic->mainMenuObj) props.setParent(uic->mainMenuObj.get(), true);
   }
 
   void buildWorld() {
@@ -52,7 +58,7 @@ struct Scene0 {
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
 
-    sprite(w, nullptr, "Background", {0.f, 0.f, 5.f}, "bg_kitchen", {12.f, 21.5f}, -10);
+    background = &sprite(w, nullptr, "Background", {0.f, 0.f, 5.f}, "bg_kitchen", {12.f, 21.5f}, -10);
 
     eng::Object& gmObj = w.create("GameManager");
     gmObj.setTag("GameManager");
@@ -89,15 +95,14 @@ struct Scene0 {
     gm->spawnManager = spawn;
     spawn.setActive(false);
 
-    eng::Object& music = w.create("bgMusic");
-    music.setTag("bgMusic");
-    auto& musicSource = music.add<eng::AudioSource>();
+    music = &w.create("bgMusic");
+    music->setTag("bgMusic");
+    auto& musicSource = music->add<eng::AudioSource>();
     musicSource.clip = eng::Engine::get().audio.clip("music_loop");
     musicSource.loop = true;
     musicSource.playOnAwake = true;
-    musicSource.ignoreListenerVolume = true;  // the music switch shows or hides this object instead
-    musicSource.volume = 0.6f;
-    gm->bgMusic = music;
+    musicSource.volume = 1.f;  // its control halves it and frees it from the global volume
+    gm->bgMusic = *music;
 
     gm->BL = w.create("BL");
     gm->BR = w.create("BR");
