@@ -1,11 +1,16 @@
 #include "scenes/Scenes.h"
 
 #include "engine/core/Engine.h"
+#include "scenes/ArtCatalogue.h"
 #include "scenes/Scene0.h"
+#include "scenes/SoundCatalogue.h"
 
 namespace scenes {
 
 void registerScenes(eng::Engine& engine) {
+  // The art and the sounds first: scene builders and the front end look them up by name.
+  registerArt(engine.sprites);
+  registerSounds(engine.audio);
   engine.scenes.add(0, [&engine] { buildScene0(engine.world); });
 }
 
