@@ -14,12 +14,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/LoadingScreen.h"
 #include "game/core/Spawning.h"
+#include "game/core/TutorialController.h"
 #include "game/core/goDown.h"
 #include "game/play/PlayerCollision.h"
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
 #include "scenes/Ambience.h"
 #include "scenes/Build.h"
+#include "scenes/KnifeAndHazards.h"
+#include "scenes/PlayField.h"
 #include "scenes/WordList.h"
 
 namespace scenes {
@@ -40,10 +43,12 @@ struct Scene0 {
   game::LoadingScreen* loading = nullptr;
   eng::Object* background = nullptr;
   eng::Object* music = nullptr;
+  eng::Object* canvasObj = nullptr;
 
   void build() {
     buildWorld();
     buildCanvas();
+    buildPlay();
     buildLoadingOverlay();
     // The menu's spinning props show and hide with the menu itself.
     eng::Object& props = addAmbience(w, background, music);
@@ -78,7 +83,6 @@ struct Scene0 {
     player.setTag("Player");
     auto& capsule = player.add<eng::CapsuleCollider2D>();
     capsule.size = {0.5f, 3.4f};
-    capsule.isTrigger = true;
     gm->playerCollider = capsule;
     gm->pc = player.add<game::PlayerCollision>();
     gm->player = player;
@@ -129,8 +133,19 @@ struct Scene0 {
     gm->ui = *uic;
   }
 
+  // The knife, the hazards and the play field need the controller's objects and the canvas.
+  void buildPlay() {
+    auto& tutorial = gm->tutorials->add<game::TutorialController>();
+    KnifeParts knife = buildKnife(w, *gm->player, *gm, *gm->HUDPanel, background, &tutorial);
+    gm->knifeImage = *knife.knifeImage;
+    HazardTemplates hazards = buildHazardTemplates(w, *canvasObj, &tutorial);
+    buildPlayField(w, *gm, hazards);
+    buildSpawnNotices(*canvasObj, *gm->sp);
+  }
+
   void buildCanvas() {
     eng::Object& c = canvas(w, "Canvas", 0);
+    canvasObj = &c;
     buildMainMenu(c);
     buildHud(c);
     buildWordBar(c);
@@ -244,8 +259,6 @@ struct Scene0 {
     gm->rateUsPanel = panel(c, "rateUsPanel", "ENJOYING IT?");
     gm->tutorialsUI = group(c, "tutorialsUI");
     gm->tutorialsUI->setActive(false);
-    gm->knifeImage = image(c, "knifeImage", {540, 1100, 300, 600}, "knife_0", colors::white).object();
-    gm->knifeImage->setActive(false);
     gm->Whiteu = image(c, "Whiteu", kFullScreen, "", colors::white).object();
     gm->Whiteu->setActive(false);
   }

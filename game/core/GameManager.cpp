@@ -32,6 +32,9 @@ std::span<const eng::Operation> GameManager::operations() const {
       eng::op<&GameManager::playNow>("playNow"),     eng::op<&GameManager::playNow2>("playNow2"),
       eng::op<&GameManager::DS>("DS"),               eng::op<&GameManager::removeTutorials>("removeTutorials"),
       eng::op<&GameManager::acceptPolicy>("acceptPolicy"),
+      eng::op<&GameManager::Addnow>("Addnow"),       eng::op<&GameManager::Hiphop>("Hiphop"),
+      eng::op<&GameManager::showStars>("showStars"), eng::op<&GameManager::s2>("s2"),
+      eng::op<&GameManager::s3>("s3"),               eng::op<&GameManager::wordCompleted>("wordCompleted"),
   };
   return ops;
 }

@@ -93,6 +93,18 @@ public:
   void acceptPolicy();
   void checkAlphabet2(char c);
 
+  // word puzzle
+  void checkAlphabet(char c);
+  void Addnow();
+  void Hiphop();
+  void showStars();
+  void s2();
+  void s3();
+  void wordCompleted();
+
+  // level outcome
+  void LevelFailed();
+
   std::span<const eng::Operation> operations() const override;
 
   // Back to a fresh process: class-level state as the application starts. Tests use it.
