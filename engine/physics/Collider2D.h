@@ -58,16 +58,7 @@ private:
   detail::ColliderState state_;
 };
 
-// What ComponentOf gives other components, for classes derived from Collider2D.
-template <class Self>
-class Collider2DOf : public Collider2D {
-public:
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
-  std::string_view typeName() const override {
-    static const std::string name = demangle(typeid(Self).name());
-    return name;
-  }
-  uint32_t hooks() const override { return 0; }  // colliders do no per-frame work
-};
+// Colliders do no per-frame work of their own, so the hook detection finds none.
+template <class Self> using Collider2DOf = ComponentOf<Self, Collider2D>;
 
 }  // namespace eng

@@ -99,7 +99,9 @@ private:
 
 std::string demangle(const char* mangled);
 
-template <class Self> class ComponentOf : public Component {
+// Base is Component, or an engine class derived from it that several components share
+// (graphics, colliders), so Ref<Base> can name any of them.
+template <class Self, class Base = Component> class ComponentOf : public Base {
 public:
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Self>(static_cast<const Self&>(*this));

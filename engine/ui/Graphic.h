@@ -22,20 +22,6 @@ public:
 };
 
 // ComponentOf for graphics, so Ref<Graphic> can name an Image or a Label alike.
-template <class Self> class GraphicOf : public Graphic {
-public:
-  std::unique_ptr<Component> clone() const override { return std::make_unique<Self>(static_cast<const Self&>(*this)); }
-  std::string_view typeName() const override {
-    static const std::string name = demangle(typeid(Self).name());
-    return name;
-  }
-  uint32_t hooks() const override {
-    uint32_t h = 0;
-    if constexpr (!std::is_same_v<decltype(&Self::update), void (Component::*)()>) h |= kHookUpdate;
-    if constexpr (!std::is_same_v<decltype(&Self::lateUpdate), void (Component::*)()>) h |= kHookLateUpdate;
-    if constexpr (!std::is_same_v<decltype(&Self::fixedUpdate), void (Component::*)()>) h |= kHookFixedUpdate;
-    return h;
-  }
-};
+template <class Self> using GraphicOf = ComponentOf<Self, Graphic>;
 
 }  // namespace eng
