@@ -12,9 +12,14 @@
 namespace scenes {
 
 namespace {
+// Builders think in whole-canvas coordinates; a rect is laid out from its parent's corner, so
+// the parent's place on the canvas comes off first.
 eng::Object& rectObject(eng::Object& parent, std::string name, Rect r) {
+  glm::vec2 origin{0.f};
+  if (auto* pr = parent.get<eng::RectTransform>())
+    if (auto placed = pr->canvasRect()) origin = placed->min;
   eng::Object& o = eng::Engine::get().world.create(std::move(name), &parent);
-  o.add<eng::RectTransform>().setRect(r.x, r.y, r.w, r.h);
+  o.add<eng::RectTransform>().setRect(r.x - origin.x, r.y - origin.y, r.w, r.h);
   return o;
 }
 }  // namespace

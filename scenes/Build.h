@@ -19,7 +19,8 @@ class Component;
 
 namespace scenes {
 
-// A rectangle on the 1080 x 1920 canvas: centre and size in canvas units, from the bottom left.
+// A rectangle on the 1080 x 1920 canvas: centre and size in canvas units, from the bottom left
+// of the whole canvas, whatever the parent.
 struct Rect {
   float x, y, w, h;
 };

@@ -21,8 +21,10 @@
 #include "game/ui/UserInterfaceController.h"
 #include "scenes/Ambience.h"
 #include "scenes/Build.h"
+#include "scenes/JugAndCustomers.h"
 #include "scenes/KnifeAndHazards.h"
 #include "scenes/PlayField.h"
+#include "scenes/Tutorial.h"
 #include "scenes/WordList.h"
 
 namespace scenes {
@@ -141,6 +143,8 @@ struct Scene0 {
     HazardTemplates hazards = buildHazardTemplates(w, *canvasObj, &tutorial);
     buildPlayField(w, *gm, hazards);
     buildSpawnNotices(*canvasObj, *gm->sp);
+    buildJugAndCustomers(w, *gm, *canvasObj, hazards.bee);
+    buildTutorial(w, tutorial, *gm, *gm->tutorialsUI, hazards.bee);
   }
 
   void buildCanvas() {
