@@ -17,6 +17,9 @@
 #include "game/core/TutorialController.h"
 #include "game/core/goDown.h"
 #include "game/play/PlayerCollision.h"
+#include "game/fx/CountdownText.h"
+#include "game/ui/MenuVisibility.h"
+#include "game/ui/RatingDialog.h"
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
 #include "scenes/Ambience.h"
@@ -37,6 +40,11 @@ constexpr glm::vec3 kKnifeHome{0.f, -4.5f, 0.f};
 constexpr int kKnives = 49;  // store indices 0..48
 // How long the loading overlay covers a freshly built scene before the menu decision.
 constexpr float kLoadingSeconds = 1.2f;
+// Where the rating dialog sends a player: the game's store page, or a mail to us.
+constexpr const char* kStorePage = "market://details?id=com.tamblor.game";
+constexpr const char* kMailToUs = "mailto:hello@tamblor.game?subject=Tamblor%20feedback";
+// How long the main menu takes to animate out or in.
+constexpr float kMenuFade = 0.25f;
 
 struct Scene0 {
   eng::World& w;
@@ -46,6 +54,7 @@ struct Scene0 {
   eng::Object* background = nullptr;
   eng::Object* music = nullptr;
   eng::Object* canvasObj = nullptr;
+  eng::Object* menuContent = nullptr;
 
   void build() {
     buildWorld();
@@ -54,7 +63,7 @@ struct Scene0 {
     buildLoadingOverlay();
     // The menu's spinning props show and hide with the menu itself.
     eng::Object& props = addAmbience(w, background, music);
-    if (uic->mainMenuObj) props.setParent(uic->mainMenuObj.get(), true);
+    if (menuContent) props.setParent(menuContent, true);
   }
 
   void buildWorld() {
@@ -159,9 +168,24 @@ struct Scene0 {
   void buildMainMenu(eng::Object& c) {
     eng::Object& menu = group(c, "mM");
     uic->mainMenuObj = menu;
-    label(menu, "Title", {540, 1500, 900, 220}, "TAMBLOR", 150, colors::berry);
-    label(menu, "Subtitle", {540, 1330, 900, 80}, "slice the fruit, fill the jug", 48, colors::ink);
-    auto& tap = button(menu, "btnTapToStart", {540, 760, 620, 170}, "button_green", "TAP TO PLAY", *gm, "tapToPlay");
+    // The menu animates out when play starts and back in on the next visit; its content goes
+    // and comes with the animation.
+    eng::Object& content = group(menu, "Content");
+    menuContent = &content;
+    menu.add<game::MenuVisibility>().content = content;
+    auto menuAnim = std::make_shared<eng::AnimatorController>();
+    menuAnim->parameters.push_back(eng::AnimParameter("ShowMenu", eng::AnimParamType::Bool, 1));
+    menuAnim->states.push_back(eng::AnimState("Shown", kMenuFade, false, {}, {eng::AnimEvent(kMenuFade, "ShowContent")}));
+    menuAnim->states.push_back(eng::AnimState("Hidden", kMenuFade, false, {}, {eng::AnimEvent(kMenuFade, "HideContent")}));
+    menuAnim->transitions.push_back(eng::AnimTransition("Shown", "Hidden", {eng::AnimCondition::isFalse("ShowMenu")}));
+    menuAnim->transitions.push_back(eng::AnimTransition("Hidden", "Shown", {eng::AnimCondition::isTrue("ShowMenu")}));
+    menuAnim->defaultState = "Shown";
+    menu.add<eng::Animator>().controller = menuAnim;
+
+    label(content, "Title", {540, 1500, 900, 220}, "TAMBLOR", 150, colors::berry);
+    label(content, "Subtitle", {540, 1330, 900, 80}, "slice the fruit, fill the jug", 48, colors::ink);
+    auto& tap = button(content, "btnTapToStart", {540, 760, 620, 170}, "button_green", "TAP TO PLAY", *gm, "tapToPlay");
+    bind(tap, *uic, "TapToPlay");
     gm->btnTapToStart = tap.object();
   }
 
@@ -175,10 +199,18 @@ struct Scene0 {
     gm->textCurrentLevel = label(hud, "textCurrentLevel", {140, 1810, 110, 110}, "1", 64, colors::ink);
     gm->textNextLevel = label(hud, "textNextLevel", {940, 1810, 110, 110}, "2", 64, colors::ink);
     gm->HUDPanel = hud;
+    uic->HUD = hud;
     hud.setActive(false);
 
+    eng::Object& go = group(c, "sabrun", {540, 1250, 800, 200});
+    label(go, "Text", {540, 1250, 800, 200}, "GET READY", 110, colors::berry).bold = true;
+    uic->sabrun = go;
+    go.setActive(false);
+
     eng::Object& count = group(c, "threeTwoOne", {540, 1000, 500, 300});
-    label(count, "CountdownText", {540, 1000, 500, 300}, "GET READY", 110, colors::berry);
+    auto& countText = label(count, "CountdownText", {540, 1000, 500, 300}, "3", 240, colors::sun);
+    countText.bold = true;
+    count.add<game::CountdownText>().text = countText;
     gm->threeTwoOne = count;
     count.setActive(false);
   }
@@ -212,45 +244,32 @@ struct Scene0 {
     return p;
   }
 
+  // A picture that only decorates: presses go through it to the control it sits on.
+  eng::Image& icon(eng::Object& parent, std::string name, Rect r, std::string sprite) {
+    eng::Image& i = image(parent, std::move(name), r, std::move(sprite));
+    i.raycastTarget = false;
+    return i;
+  }
+
+  // A coin or gem with an amount beside it, the amount's label being the field that the game writes.
+  eng::Label& amount(eng::Object& parent, std::string name, float x, float y, const char* currency, float size,
+                     eng::Color color = colors::ink) {
+    icon(parent, std::string(currency) + "Icon", {x - size * 1.1f, y, size, size}, currency);
+    eng::Label& l = label(parent, std::move(name), {x + size * 0.6f, y, size * 3.6f, size * 1.2f}, "0", size, color);
+    l.alignment = eng::TextAnchor::MiddleLeft;
+    l.bold = true;
+    return l;
+  }
+
   void buildPanels(eng::Object& c) {
     eng::Object& words = group(c, "wordCompletedPanel", {540, 1300, 800, 200});
     label(words, "Text", {540, 1300, 800, 200}, "WORD COMPLETE!", 90, colors::sun);
     words.setActive(false);
     gm->wordCompletedPanel = words;
 
-    eng::Object& complete = panel(c, "levelCompletePanel", "LEVEL COMPLETE");
-    gm->levelCompletePanel = complete;
-    gm->stars1 = image(complete, "stars1", {540, 1240, 600, 160}, "stars", colors::sun).object();
-    gm->stars2 = image(complete, "stars2", {540, 1240, 600, 160}, "stars", colors::sun).object();
-    gm->scoreText1 = label(complete, "scoreText1", {540, 1080, 700, 120}, "0", 100, colors::ink);
-    eng::Object& dbl = group(complete, "doubleReward", {540, 860, 620, 150});
-    image(dbl, "Back", {540, 860, 620, 150}, "button_orange", colors::white);
-    gm->doubleScoreText = label(dbl, "doubleScoreText", {540, 860, 600, 140}, "0", 64, colors::white);
-    gm->doubleReward = dbl;
-    eng::Object& single = group(complete, "singleReward", {540, 680, 620, 130});
-    gm->singleScoreText = label(single, "singleScoreText", {540, 680, 600, 120}, "0", 56, colors::ink);
-    gm->singleReward = single;
-    eng::Object& doubled = group(complete, "doubled", {540, 860, 620, 150});
-    gm->doubledText = label(doubled, "doubledText", {540, 860, 600, 140}, "0", 64, colors::leaf);
-    gm->doubled = doubled;
-    doubled.setActive(false);
-
-    eng::Object& failed = panel(c, "levelFailedPanel", "LEVEL FAILED");
-    gm->levelFailedPanel = failed;
-    gm->scoreText2 = label(failed, "scoreText2", {540, 1080, 700, 120}, "0", 100, colors::ink);
-
-    eng::Object& revive = panel(c, "revivePanel", "CONTINUE?");
-    gm->revivePanel = revive;
-    gm->scoreText3 = label(revive, "scoreText3", {540, 1220, 700, 110}, "0", 80, colors::ink);
-    gm->RvG = group(revive, "RvG", {540, 960, 620, 150});
-    image(*gm->RvG, "Back", {540, 960, 620, 150}, "button_blue", colors::white);
-    label(*gm->RvG, "Caption", {540, 960, 600, 140}, "REVIVE  1 GEM", 60, colors::white);
-    gm->RvV = group(revive, "RvV", {540, 780, 620, 150});
-    image(*gm->RvV, "Back", {540, 780, 620, 150}, "button_orange", colors::white);
-    label(*gm->RvV, "Caption", {540, 780, 600, 140}, "REVIVE  WATCH VIDEO", 52, colors::white);
-    gm->skipButton = group(revive, "skipButton", {540, 600, 400, 110});
-    label(*gm->skipButton, "Caption", {540, 600, 400, 110}, "NO THANKS", 50, colors::ink);
-    gm->skipButton->setActive(false);
+    buildLevelCompletePanel(c);
+    buildLevelFailedPanel(c);
+    buildRevivePanel(c);
 
     eng::Object& privacy = panel(c, "privacyPolicy", "PRIVACY");
     label(privacy, "Text", {540, 1080, 760, 500},
@@ -260,11 +279,114 @@ struct Scene0 {
     gm->privacyPolicy = privacy;
     uic->privacyPolicy = privacy;
 
-    gm->rateUsPanel = panel(c, "rateUsPanel", "ENJOYING IT?");
+    buildRatingDialog(c);
+
     gm->tutorialsUI = group(c, "tutorialsUI");
     gm->tutorialsUI->setActive(false);
     gm->Whiteu = image(c, "Whiteu", kFullScreen, "", colors::white).object();
     gm->Whiteu->setActive(false);
+  }
+
+  // Every way out of a finished level: on to the next one, the same one again, or the menu.
+  void leaveButtons(eng::Object& p, float y) {
+    button(p, "Restart", {370, y, 300, 120}, "button_blue", "RETRY", *gm, "Restart");
+    button(p, "Home", {710, y, 300, 120}, "button_grey", "MENU", *gm, "Home");
+  }
+
+  void buildLevelCompletePanel(eng::Object& c) {
+    eng::Object& complete = panel(c, "levelCompletePanel", "LEVEL COMPLETE");
+    gm->levelCompletePanel = complete;
+    gm->stars1 = image(complete, "stars1", {540, 1260, 600, 160}, "stars", colors::sun).object();
+    gm->stars2 = image(complete, "stars2", {540, 1260, 600, 160}, "stars", colors::sun).object();
+    label(complete, "EarnedCaption", {540, 1130, 700, 60}, "COINS THIS LEVEL", 44, colors::ink);
+    gm->scoreText1 = amount(complete, "scoreText1", 480, 1050, "coin", 90);
+
+    // The reward choice: double it with a video when one is ready, else the plain amount; once
+    // doubled, the doubled amount.
+    eng::Object& dbl = group(complete, "doubleReward", {540, 860, 660, 170});
+    button(dbl, "watchVideoToClaimDoubleReward", {540, 860, 660, 170}, "button_orange", "", *gm,
+           "watchVideoToClaimDoubleReward");
+    icon(dbl, "VideoIcon", {275, 860, 90, 93}, "icon_video");
+    label(dbl, "Caption", {440, 860, 220, 100}, "CLAIM", 58, colors::white).bold = true;
+    gm->doubleScoreText = amount(dbl, "doubleScoreText", 690, 860, "coin", 64, colors::white);
+    gm->doubleReward = dbl;
+
+    eng::Object& single = group(complete, "singleReward", {540, 860, 660, 150});
+    label(single, "Caption", {400, 860, 300, 100}, "YOU GET", 52, colors::ink).bold = true;
+    gm->singleScoreText = amount(single, "singleScoreText", 660, 860, "coin", 64);
+    gm->singleReward = single;
+
+    eng::Object& doubled = group(complete, "doubled", {540, 860, 660, 170});
+    label(doubled, "Caption", {540, 915, 660, 70}, "REWARD DOUBLED!", 52, colors::leaf).bold = true;
+    gm->doubledText = amount(doubled, "doubledText", 500, 835, "coin", 64, colors::leaf);
+    gm->doubled = doubled;
+    doubled.setActive(false);
+
+    button(complete, "Next", {540, 660, 600, 150}, "button_green", "NEXT LEVEL", *gm, "Next");
+    leaveButtons(complete, 500);
+  }
+
+  void buildLevelFailedPanel(eng::Object& c) {
+    eng::Object& failed = panel(c, "levelFailedPanel", "LEVEL FAILED");
+    gm->levelFailedPanel = failed;
+    uic->gameOverPanel = failed;
+    label(failed, "Text", {540, 1260, 760, 120}, "The knife broke! The coins you made are yours to keep.", 46,
+          colors::ink);
+    label(failed, "EarnedCaption", {540, 1130, 700, 60}, "COINS THIS LEVEL", 44, colors::ink);
+    gm->scoreText3 = amount(failed, "scoreText3", 480, 1050, "coin", 90);
+    button(failed, "Restart", {540, 820, 600, 150}, "button_green", "TRY AGAIN", *gm, "Restart");
+    button(failed, "Home", {540, 640, 420, 120}, "button_grey", "MENU", *gm, "Home");
+  }
+
+  void buildRevivePanel(eng::Object& c) {
+    eng::Object& revive = panel(c, "revivePanel", "CONTINUE?");
+    gm->revivePanel = revive;
+    label(revive, "Text", {540, 1260, 760, 120}, "Your knife broke. Mend it and play on from here!", 46,
+          colors::ink);
+
+    gm->RvG = group(revive, "RvG", {540, 1030, 640, 160});
+    button(*gm->RvG, "useGemsToRevive", {540, 1030, 640, 160}, "button_blue", "", *gm, "useGemsToRevive");
+    label(*gm->RvG, "Caption", {470, 1030, 320, 110}, "REVIVE", 62, colors::white).bold = true;
+    icon(*gm->RvG, "GemIcon", {680, 1030, 80, 80}, "gem");
+    label(*gm->RvG, "Cost", {760, 1030, 70, 100}, "1", 62, colors::white).bold = true;
+
+    gm->RvV = group(revive, "RvV", {540, 840, 640, 160});
+    button(*gm->RvV, "watchVideoForRevive", {540, 840, 640, 160}, "button_orange", "", *gm, "watchVideoForRevive");
+    icon(*gm->RvV, "VideoIcon", {300, 840, 90, 93}, "icon_video");
+    label(*gm->RvV, "Caption", {580, 840, 420, 110}, "FREE REVIVE", 58, colors::white).bold = true;
+
+    // Giving up shows the failed panel at once rather than waiting for the offer to lapse.
+    auto& skip = button(revive, "skipButton", {540, 640, 400, 110}, "button_grey", "NO THANKS", *gm,
+                        "revivePanelDisabler");
+    gm->skipButton = skip.object();
+    gm->skipButton->setActive(false);
+  }
+
+  void buildRatingDialog(eng::Object& c) {
+    eng::Object& rate = panel(c, "rateUsPanel", "ENJOYING IT?");
+    gm->rateUsPanel = rate;
+    auto& dialog = rate.add<game::RatingDialog>();
+    dialog.storeURL = kStorePage;
+    dialog.mailURL = kMailToUs;
+
+    label(rate, "EarnedCaption", {540, 1300, 700, 60}, "LEVEL COMPLETE!", 50, colors::leaf).bold = true;
+    gm->scoreText2 = amount(rate, "scoreText2", 500, 1225, "coin", 70);
+    label(rate, "Text", {540, 1110, 760, 110}, "How many stars would you give Tamblor?", 46, colors::ink);
+    for (int i = 0; i < 5; ++i) {
+      const std::string name = "Star" + std::to_string(i + 1);
+      auto& star = button(rate, name, {540 + float(i - 2) * 150, 980, 130, 130}, "star_empty", "", dialog, name);
+      dialog.stars.push_back(*star.object().get<eng::Image>());
+    }
+
+    // Whatever the player chooses, the completed level's own panel follows the dialog.
+    auto& rateButton = button(rate, "rateButton", {540, 810, 560, 140}, "button_green", "RATE US", dialog, "Rate");
+    bind(rateButton, *gm, "LevelCompleteOnpanel");
+    dialog.rateButton = rateButton;
+    auto& write = button(rate, "WriteToUs", {540, 650, 560, 130}, "button_blue", "WRITE TO US", dialog, "WriteToUs");
+    bind(write, *gm, "LevelCompleteOnpanel");
+    auto& later = button(rate, "LevelCompleteOnpanel", {540, 510, 400, 110}, "button_grey", "NOT NOW", *gm,
+                         "LevelCompleteOnpanel");
+    bind(later, dialog, "Later");
   }
 
   void buildLoadingOverlay() {

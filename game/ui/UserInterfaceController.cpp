@@ -1,6 +1,7 @@
 #include "game/ui/UserInterfaceController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameManager.h"
@@ -9,7 +10,11 @@ namespace game {
 
 std::span<const eng::Operation> UserInterfaceController::operations() const {
   static constexpr eng::Operation ops[] = {
+      eng::op<&UserInterfaceController::Revive>("Revive"),
+      eng::op<&UserInterfaceController::KnifeStoreOpen>("KnifeStoreOpen"),
       eng::op<&UserInterfaceController::ClosePanel>("ClosePanel"),
+      eng::op<&UserInterfaceController::TapToPlay>("TapToPlay"),
+      eng::op<&UserInterfaceController::Sabrundisabler>("Sabrundisabler"),
       eng::op<&UserInterfaceController::PanelClose>("PanelClose"),
   };
   return ops;
@@ -17,6 +22,33 @@ std::span<const eng::Operation> UserInterfaceController::operations() const {
 
 void UserInterfaceController::start() {
   if (GameManager::hideMainMenu && mainMenuObj) mainMenuObj->setActive(false);
+  if (mainMenuObj)
+    if (auto* anim = mainMenuObj->get<eng::Animator>()) {
+      mainMenuAnim = eng::Ref<eng::Animator>(anim);
+      anim->setBool("ShowMenu", true);
+    }
+}
+
+void UserInterfaceController::Revive() {
+  if (gameOverPanel) gameOverPanel->setActive(false);
+  eng::Engine::get().time.setTimeScale(1);
+}
+
+void UserInterfaceController::KnifeStoreOpen() {
+  if (mainMenuObj)
+    if (auto* a = mainMenuObj->get<eng::Animator>()) a->setBool("ShowMenu", false);
+  if (knifeStorePanel) knifeStorePanel->setActive(true);
+}
+
+void UserInterfaceController::TapToPlay() {
+  if (mainMenuAnim) mainMenuAnim->setBool("ShowMenu", false);
+  if (sabrun) sabrun->setActive(true);
+  if (HUD) HUD->setActive(true);
+  invoke("Sabrundisabler", 1);
+}
+
+void UserInterfaceController::Sabrundisabler() {
+  if (sabrun) sabrun->setActive(false);
 }
 
 void UserInterfaceController::ClosePanel() {

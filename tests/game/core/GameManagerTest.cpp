@@ -122,7 +122,7 @@ TEST_F(GameManagerTest, TapStartsTheCountdownThenShowsTheKnifeAndSpawning) {
   EXPECT_FALSE(active("threeTwoOne"));
   runUntil(tap + 0.55);
   EXPECT_TRUE(active("Canvas/threeTwoOne"));
-  EXPECT_FALSE(active("Canvas/mM/btnTapToStart"));
+  EXPECT_FALSE(active("Canvas/mM/Content/btnTapToStart"));
   runUntil(tap + 2.45);
   EXPECT_FALSE(active("player"));
   runUntil(tap + 2.55);
@@ -151,9 +151,9 @@ TEST_F(GameManagerTest, NextLevelReloadStartsPlayWithoutATap) {
   EXPECT_FALSE(active("Canvas/mM"));  // the overlay kept the menu away
   EXPECT_FALSE(game::GameManager::next);
   runUntil(created + 6.45);
-  EXPECT_TRUE(obj("Canvas/mM/btnTapToStart").activeSelf());
+  EXPECT_TRUE(obj("Canvas/mM/Content/btnTapToStart").activeSelf());
   runUntil(created + 6.55);
-  EXPECT_FALSE(obj("Canvas/mM/btnTapToStart").activeSelf());  // "ttp" ran
+  EXPECT_FALSE(obj("Canvas/mM/Content/btnTapToStart").activeSelf());  // "ttp" ran
   runUntil(created + 8.45);
   EXPECT_FALSE(active("player"));
   runUntil(created + 8.55);
