@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/Bot.h"
 #include "app/Dump.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
@@ -68,7 +69,13 @@ void printSummary(std::ostream& out, const eng::Engine& engine) {
 }  // namespace
 
 Hooks& hooks() {
-  static Hooks h;
+  // The bot needs nothing but the engine, so every build has it; the window's hooks come from the
+  // front end that main() installs.
+  static Hooks h = [] {
+    Hooks built;
+    built.bot = makeBot;
+    return built;
+  }();
   return h;
 }
 

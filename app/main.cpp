@@ -3,8 +3,34 @@
 #include "app/CommandLine.h"
 #include "app/Runner.h"
 
+#ifdef TAMBLOR_HAVE_SDL
+#include "app/Script.h"
+#include "platform/sdl/Frontend.h"
+
+namespace {
+// The front end knows nothing of the command line or the script: this is where they meet.
+void installWindow() {
+  app::Hooks& h = app::hooks();
+  h.screenshot = [](eng::Engine& engine, const std::string& path) { return sdlfront::writeScreenshot(engine, path); };
+  h.windowedLoop = [](eng::Engine& engine, const app::Options& o, app::ScriptPlayer* player) {
+    sdlfront::WindowedRun run;
+    run.stopDue = [&o](const eng::Engine& e) { return app::stopDue(e, o); };
+    if (player) {
+      run.feed = [player](double frameTime, eng::FrameInput& in) { player->feed(frameTime, in); };
+      run.quitRequested = [player] { return player->quitRequested(); };
+    }
+    run.keepLastFrame = !o.screenshotPath.empty();
+    return sdlfront::runWindowed(engine, run);
+  };
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
   try {
+#ifdef TAMBLOR_HAVE_SDL
+    installWindow();
+#endif
     const app::CommandLine cl = app::parseCommandLine(argc, argv);
     if (cl.exitNow) {
       std::cout << cl.output;

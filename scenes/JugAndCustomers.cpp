@@ -1,3 +1,4 @@
+#include "scenes/Layers.h"
 #include "scenes/JugAndCustomers.h"
 
 #include <memory>
@@ -171,6 +172,7 @@ void buildJug(eng::World& w, game::JugFill& jf, eng::Object& jug) {
   mouth.size = kMouthSize;
   mouth.offset = kMouthOffset;
   mouth.isTrigger = true;
+  layers::jug(mouth);
 
   eng::Object& served = sprite(w, &jug, "glassObj", kServedGlassAt, "glass", kGlassSize, kJugLayer, kOrderJuice);
   served.setActive(false);

@@ -1,3 +1,4 @@
+#include "scenes/Layers.h"
 #include "scenes/KnifeAndHazards.h"
 
 #include <memory>
@@ -142,6 +143,7 @@ eng::Object& hazard(eng::World& w, const std::string& name, const HurdleArt& art
   auto& box = hitbox.add<eng::BoxCollider2D>();
   box.size = art.hitbox;
   box.isTrigger = true;
+  layers::playThing(box);
   return r;
 }
 
@@ -159,7 +161,10 @@ KnifeParts buildKnife(eng::World& w, eng::Object& player, game::GameManager& gm,
 
   // The boss's body is solid and must meet the knife as a collision; everything else the knife
   // meets is a trigger and still arrives as a trigger contact.
-  if (auto* capsule = player.get<eng::CapsuleCollider2D>()) capsule->isTrigger = false;
+  if (auto* capsule = player.get<eng::CapsuleCollider2D>()) {
+    capsule->isTrigger = false;
+    layers::knife(*capsule);
+  }
   // Moved by its transform (the drag), yet it must meet colliders that have no body of their own.
   auto* body = player.get<eng::Rigidbody2D>();
   if (!body) body = &player.add<eng::Rigidbody2D>();
@@ -265,6 +270,7 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
   auto& box = hitbox.add<eng::BoxCollider2D>();
   box.size = kBeeHitbox;
   box.isTrigger = true;
+  layers::playThing(box);
   box.setEnabled(false);  // armed a moment after the bee flies in
   death.bxc = box;
   eng::Label& hint = label(canvas, "beeTut", kBeeHint, "CUT THE BEE! IT STEALS YOUR JUICE", 54, colors::berry);
@@ -279,6 +285,7 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
   auto& area = zone.add<eng::BoxCollider2D>();
   area.size = kRemovalZoneSize;
   area.isTrigger = true;
+  layers::zone(area);
   zone.add<game::RemoveFruits>().tc = tc;
   t.removalZone = &zone;
   return t;

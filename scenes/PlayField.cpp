@@ -1,3 +1,4 @@
+#include "scenes/Layers.h"
 #include "scenes/PlayField.h"
 
 #include <algorithm>
@@ -93,6 +94,7 @@ eng::Object& half(eng::World& w, eng::Object& fruit, const char* name, float sid
   auto& box = h.add<eng::BoxCollider2D>();
   box.size = {kFruitSize.x / 2, kFruitSize.y};
   box.isTrigger = true;  // halves pass into the jug; they knock nothing about on the way
+  layers::half(box);
   box.setEnabled(false);  // the cut switches it on
   auto& body = h.add<eng::Rigidbody2D>();
   body.gravityScale = 0.f;  // the cut steers the halves to the jug; gravity would fight it
@@ -172,6 +174,7 @@ eng::Object& fruitTemplate(eng::World& w, char c) {
   auto& trigger = fruit.add<eng::CircleCollider2D>();
   trigger.radius = kFruitSize.x * 0.45f;
   trigger.isTrigger = true;
+  layers::playThing(trigger);
   fruit.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
   fruit.add<game::MyCollect>();
   half(w, fruit, "HalfL", -1.f, leftHalf());

@@ -251,11 +251,12 @@ struct Scene0 {
     return i;
   }
 
-  // A coin or gem with an amount beside it, the amount's label being the field that the game writes.
+  // A coin or gem with an amount after it, the amount's label being the field that the game writes.
+  // x is the middle of the pair when the amount has three digits.
   eng::Label& amount(eng::Object& parent, std::string name, float x, float y, const char* currency, float size,
                      eng::Color color = colors::ink) {
-    icon(parent, std::string(currency) + "Icon", {x - size * 1.1f, y, size, size}, currency);
-    eng::Label& l = label(parent, std::move(name), {x + size * 0.6f, y, size * 3.6f, size * 1.2f}, "0", size, color);
+    icon(parent, std::string(currency) + "Icon", {x - size * 0.975f, y, size, size}, currency);
+    eng::Label& l = label(parent, std::move(name), {x + size * 1.475f, y, size * 3.6f, size * 1.2f}, "0", size, color);
     l.alignment = eng::TextAnchor::MiddleLeft;
     l.bold = true;
     return l;
@@ -299,7 +300,7 @@ struct Scene0 {
     gm->stars1 = image(complete, "stars1", {540, 1260, 600, 160}, "stars", colors::sun).object();
     gm->stars2 = image(complete, "stars2", {540, 1260, 600, 160}, "stars", colors::sun).object();
     label(complete, "EarnedCaption", {540, 1130, 700, 60}, "COINS THIS LEVEL", 44, colors::ink);
-    gm->scoreText1 = amount(complete, "scoreText1", 480, 1050, "coin", 90);
+    gm->scoreText1 = amount(complete, "scoreText1", 540, 1050, "coin", 90);
 
     // The reward choice: double it with a video when one is ready, else the plain amount; once
     // doubled, the doubled amount.
@@ -308,17 +309,17 @@ struct Scene0 {
            "watchVideoToClaimDoubleReward");
     icon(dbl, "VideoIcon", {275, 860, 90, 93}, "icon_video");
     label(dbl, "Caption", {440, 860, 220, 100}, "CLAIM", 58, colors::white).bold = true;
-    gm->doubleScoreText = amount(dbl, "doubleScoreText", 690, 860, "coin", 64, colors::white);
+    gm->doubleScoreText = amount(dbl, "doubleScoreText", 700, 860, "coin", 64, colors::white);
     gm->doubleReward = dbl;
 
     eng::Object& single = group(complete, "singleReward", {540, 860, 660, 150});
     label(single, "Caption", {400, 860, 300, 100}, "YOU GET", 52, colors::ink).bold = true;
-    gm->singleScoreText = amount(single, "singleScoreText", 660, 860, "coin", 64);
+    gm->singleScoreText = amount(single, "singleScoreText", 680, 860, "coin", 64);
     gm->singleReward = single;
 
     eng::Object& doubled = group(complete, "doubled", {540, 860, 660, 170});
     label(doubled, "Caption", {540, 915, 660, 70}, "REWARD DOUBLED!", 52, colors::leaf).bold = true;
-    gm->doubledText = amount(doubled, "doubledText", 500, 835, "coin", 64, colors::leaf);
+    gm->doubledText = amount(doubled, "doubledText", 540, 835, "coin", 64, colors::leaf);
     gm->doubled = doubled;
     doubled.setActive(false);
 
@@ -333,7 +334,7 @@ struct Scene0 {
     label(failed, "Text", {540, 1260, 760, 120}, "The knife broke! The coins you made are yours to keep.", 46,
           colors::ink);
     label(failed, "EarnedCaption", {540, 1130, 700, 60}, "COINS THIS LEVEL", 44, colors::ink);
-    gm->scoreText3 = amount(failed, "scoreText3", 480, 1050, "coin", 90);
+    gm->scoreText3 = amount(failed, "scoreText3", 540, 1050, "coin", 90);
     button(failed, "Restart", {540, 820, 600, 150}, "button_green", "TRY AGAIN", *gm, "Restart");
     button(failed, "Home", {540, 640, 420, 120}, "button_grey", "MENU", *gm, "Home");
   }
@@ -341,8 +342,7 @@ struct Scene0 {
   void buildRevivePanel(eng::Object& c) {
     eng::Object& revive = panel(c, "revivePanel", "CONTINUE?");
     gm->revivePanel = revive;
-    label(revive, "Text", {540, 1260, 760, 120}, "Your knife broke. Mend it and play on from here!", 46,
-          colors::ink);
+    label(revive, "Text", {540, 1260, 760, 120}, "Your knife broke. Mend it and play on from here!", 46, colors::ink);
 
     gm->RvG = group(revive, "RvG", {540, 1030, 640, 160});
     button(*gm->RvG, "useGemsToRevive", {540, 1030, 640, 160}, "button_blue", "", *gm, "useGemsToRevive");
@@ -356,8 +356,8 @@ struct Scene0 {
     label(*gm->RvV, "Caption", {580, 840, 420, 110}, "FREE REVIVE", 58, colors::white).bold = true;
 
     // Giving up shows the failed panel at once rather than waiting for the offer to lapse.
-    auto& skip = button(revive, "skipButton", {540, 640, 400, 110}, "button_grey", "NO THANKS", *gm,
-                        "revivePanelDisabler");
+    auto& skip =
+        button(revive, "skipButton", {540, 640, 400, 110}, "button_grey", "NO THANKS", *gm, "revivePanelDisabler");
     gm->skipButton = skip.object();
     gm->skipButton->setActive(false);
   }
@@ -370,7 +370,7 @@ struct Scene0 {
     dialog.mailURL = kMailToUs;
 
     label(rate, "EarnedCaption", {540, 1300, 700, 60}, "LEVEL COMPLETE!", 50, colors::leaf).bold = true;
-    gm->scoreText2 = amount(rate, "scoreText2", 500, 1225, "coin", 70);
+    gm->scoreText2 = amount(rate, "scoreText2", 540, 1225, "coin", 70);
     label(rate, "Text", {540, 1110, 760, 110}, "How many stars would you give Tamblor?", 46, colors::ink);
     for (int i = 0; i < 5; ++i) {
       const std::string name = "Star" + std::to_string(i + 1);

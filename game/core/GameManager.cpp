@@ -35,6 +35,32 @@ std::span<const eng::Operation> GameManager::operations() const {
       eng::op<&GameManager::Addnow>("Addnow"),       eng::op<&GameManager::Hiphop>("Hiphop"),
       eng::op<&GameManager::showStars>("showStars"), eng::op<&GameManager::s2>("s2"),
       eng::op<&GameManager::s3>("s3"),               eng::op<&GameManager::wordCompleted>("wordCompleted"),
+      eng::op<&GameManager::Levelcompleted>("Levelcompleted"),
+      eng::op<&GameManager::LevelCompleteOnpanel>("LevelCompleteOnpanel"),
+      eng::op<&GameManager::endconfeti>("endconfeti"),
+      eng::op<&GameManager::completeElse>("completeElse"),
+      eng::op<&GameManager::stopAll>("stopAll"),
+      eng::op<&GameManager::disablePlayerCollider>("disablePlayerCollider"),
+      eng::op<&GameManager::disableWhiteu>("disableWhiteu"),
+      eng::op<&GameManager::watchVideoToClaimDoubleReward>("watchVideoToClaimDoubleReward"),
+      eng::op<&GameManager::LevelFailed>("LevelFailed"),
+      eng::op<&GameManager::levelFailedAsal>("levelFailedAsal"),
+      eng::op<&GameManager::revivePanelDisabler>("revivePanelDisabler"),
+      eng::op<&GameManager::directFailed>("directFailed"),
+      eng::op<&GameManager::watchVideoForRevive>("watchVideoForRevive"),
+      eng::op<&GameManager::useGemsToRevive>("useGemsToRevive"),
+      eng::op<&GameManager::reviveFunc>("reviveFunc"),
+      eng::op<&GameManager::startNow>("startNow"),
+      eng::op<&GameManager::skipEnabler>("skipEnabler"),
+      eng::op<&GameManager::revive>("revive"),
+      eng::op<&GameManager::PlayItNow>("PlayItNow"),
+      eng::op<&GameManager::Next>("Next"),
+      eng::op<&GameManager::Restart>("Restart"),
+      eng::op<&GameManager::Home>("Home"),
+      eng::op<&GameManager::levelOne>("levelOne"),
+      eng::op<&GameManager::levelTen>("levelTen"),
+      eng::op<&GameManager::skipRevive>("skipRevive"),
+      eng::op<&GameManager::hideRectBanner>("hideRectBanner"),
   };
   return ops;
 }
@@ -182,7 +208,7 @@ void GameManager::update() {
   if (ads.watchedReviveVideo) {
     show(revivePanel, false);
     ads.watchedReviveVideo = false;
-    // The revive itself comes with the level outcome.
+    reviveFunc();
   }
   show(RvG, prefs.getInt("diamonds") >= 1);
   show(RvV, ads.RewardIsAvailable());

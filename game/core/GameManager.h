@@ -103,7 +103,32 @@ public:
   void wordCompleted();
 
   // level outcome
+  void Levelcompleted();
+  void LevelCompleteOnpanel();
+  void endconfeti();
+  void completeElse();
+  void stopAll();
+  void disablePlayerCollider();
+  void disableWhiteu();
+  void watchVideoToClaimDoubleReward();
   void LevelFailed();
+  void levelFailedAsal();
+  void revivePanelDisabler();
+  void directFailed();
+  void watchVideoForRevive();
+  void useGemsToRevive();
+  void reviveFunc();
+  void startNow();
+  void skipEnabler();
+  void revive();
+  void PlayItNow();
+  void Next();
+  void Restart();
+  void Home();
+  void levelOne();
+  void levelTen();
+  void skipRevive();
+  void hideRectBanner();
 
   std::span<const eng::Operation> operations() const override;
 
@@ -114,6 +139,13 @@ private:
   void seedRecord();
   void restoreWord();
   void applyLevelParameters();
+
+  // level outcome: where the level stands between a failure and what follows it
+  void reloadFor(bool& intent);
+  bool failing_ = false;         // the knife died; a revive ends it, a reload forgets it
+  bool reviveOffered_ = false;   // the offer was made and no revive has been taken from it
+  bool completionHeld_ = false;  // the level completed while the knife was down; it counts at the revive
+  eng::ObjectRef lapseHidBoss_;  // the boss that a lapsed offer hid, shown again by a late revive
 };
 
 }  // namespace game

@@ -35,8 +35,7 @@ void UserInterfaceController::Revive() {
 }
 
 void UserInterfaceController::KnifeStoreOpen() {
-  if (mainMenuObj)
-    if (auto* a = mainMenuObj->get<eng::Animator>()) a->setBool("ShowMenu", false);
+  if (mainMenuAnim) mainMenuAnim->setBool("ShowMenu", false);
   if (knifeStorePanel) knifeStorePanel->setActive(true);
 }
 

@@ -15,8 +15,8 @@ namespace game {
 class UserInterfaceController : public eng::ComponentOf<UserInterfaceController> {
 public:
   eng::ObjectRef mainMenuObj;
-  eng::ObjectRef HUD;     // the in-play overlay
-  eng::ObjectRef sabrun;  // the start overlay shown for a second when play starts
+  eng::ObjectRef HUD;            // the in-play overlay
+  eng::ObjectRef sabrun;         // the start overlay shown for a second when play starts
   eng::ObjectRef gameOverPanel;  // the failure panel
   eng::ObjectRef knifeStorePanel, settingsPanel, wheel, comingSoonPanel, privacyPolicy;
 

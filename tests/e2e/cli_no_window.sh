@@ -18,19 +18,17 @@ XDG_DATA_HOME= HOME="$WORK/home" "$TAMBLOR" --headless --frames 1 >/dev/null 2>"
 [[ $status -eq 0 ]] || fail "XDG_DATA_HOME empty: status $status ($(cat "$WORK/err"))"
 [[ -f $WORK/home/.local/share/tamblor/settings.db ]] || fail "XDG_DATA_HOME empty: no store in ~/.local/share/tamblor"
 
-# Only meaningful while this build has no window; with one, the front end's own checks apply.
+# Without --headless: a window where the build has one (the dummy video driver stands in for a
+# display), else the one-line note and a headless run. Either way a stop condition ends it.
 status=0
 XDG_DATA_HOME="$WORK/xdg" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 120 "$TAMBLOR" \
-  --dump "$WORK/bare.json" >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+  --seconds 1 --dump "$WORK/bare.json" >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+[[ $status -eq 0 ]] || fail "run without --headless: status $status ($(cat "$WORK/err"))"
 if grep -q 'no window support' "$WORK/err"; then
-  [[ $status -eq 0 ]] || fail "bare run: status $status ($(cat "$WORK/err"))"
-  [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "bare run: more than the one note on stderr: $(cat "$WORK/err")"
-  grep -q '^ran 600 frames' "$WORK/out" || fail "bare run: no summary of 600 frames on stdout: $(cat "$WORK/out")"
-  frame=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frame"])' "$WORK/bare.json")
-  [[ $frame -eq 600 ]] || fail "bare run: dump of frame $frame, wanted 600 (10 seconds)"
-else
-  echo "this build has a window; skipping the headless fallback checks"
+  [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "fallback: more than the one note on stderr: $(cat "$WORK/err")"
 fi
+frame=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frame"])' "$WORK/bare.json")
+[[ $frame -ge 1 ]] || fail "run without --headless: dump of frame $frame"
 
 if [[ $failures -ne 0 ]]; then echo "$failures check(s) failed"; exit 1; fi
 echo "no window: all checks passed"

@@ -10,6 +10,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "scenes/Layers.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
@@ -32,7 +33,6 @@ struct Holder : eng::ComponentOf<Holder>, game::JuiceColour {
 };
 
 struct JugAndCustomersFixture : EngineFixture {
-  static constexpr uint16_t kHalfCategory = 0x0002;
 
   game::GameManager* gm = nullptr;
   eng::Object* jug = nullptr;
@@ -108,8 +108,7 @@ struct JugAndCustomersFixture : EngineFixture {
     box.size = {0.4f, 0.4f};
     box.isTrigger = true;
     // Halves poured by the hundred must not meet each other, only the jug.
-    box.categoryBits = kHalfCategory;
-    box.maskBits = 0x0001;
+    scenes::layers::half(box);
     h.add<eng::Rigidbody2D>().gravityScale = 0.f;
     return holder;
   }

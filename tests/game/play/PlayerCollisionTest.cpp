@@ -85,6 +85,9 @@ struct KnifeTest : test::EngineFixture {
     // A returning player: the tutorial is over.
     engine.settings.setFloat("versionControl", 1.2f);
     engine.settings.setInt("tutMode", 0);
+    // No gems and no video: a death fails the level at once instead of stopping the game for a
+    // revive offer, so the knife's own timers run on.
+    engine.settings.setInt("diamonds", 0);
     eng::World& w = world();
     eng::Object& gmObj = w.create("GameManager");
     gmObj.setTag("GameManager");

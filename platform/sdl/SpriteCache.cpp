@@ -1,0 +1,173 @@
+#include "platform/sdl/SpriteCache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/render/SpriteCatalogue.h"
+
+namespace sdlfront {
+
+namespace fs = std::filesystem;
+
+fs::path findAssets() {
+  if (const char* env = std::getenv("TAMBLOR_ASSETS"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path dir = base;
+    SDL_free(base);
+    std::error_code ec;
+    // The build tree sits inside the source tree, so the executable finds the art wherever it was built.
+    for (fs::path p = dir; !p.empty(); p = p.parent_path()) {
+      if (fs::is_directory(p / "assets", ec)) return p / "assets";
+      if (p == p.parent_path()) break;
+    }
+  }
+  return "assets";
+}
+
+namespace {
+constexpr double kBucketStep = 1.25;
+
+bool opaque(const SDL_Surface* s) {
+  const SDL_PixelFormat* f = s->format;
+  if (f->BytesPerPixel != 4 || f->Amask == 0) return f->Amask == 0;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & f->Amask) != f->Amask) return false;
+  }
+  return true;
+}
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assets, eng::Log& log)
+    : renderer_(renderer), assets_(std::move(assets)), log_(log) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
+    maxTexture_ = std::min({maxTexture_, info.max_texture_width, info.max_texture_height});
+}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [key, e] : textures_) SDL_DestroyTexture(e.tex.texture);
+}
+
+void SpriteCache::warnOnce(const std::string& key, const std::string& line) {
+  // Once per run, not per cache: a headless run makes a fresh cache for each picture it draws.
+  if (warned_.insert(key).second && !log_.contains(line)) log_.line(line);
+}
+
+const SpriteCache::Source* SpriteCache::source(const std::string& name, const eng::SpriteInfo& info) {
+  if (auto it = sources_.find(name); it != sources_.end()) return it->second.failed ? nullptr : &it->second;
+  Source& s = sources_[name];
+  const fs::path path = assets_ / info.file;
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  s.bitmap = ext != ".svg";
+  if (!s.bitmap) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    s.text = text.str();
+  }
+  if ((!s.bitmap && s.text.empty()) || (s.bitmap && !fs::is_regular_file(path))) {
+    s.failed = true;
+    warnOnce(name, "sprite \"" + name + "\": cannot read " + path.string() +
+                       "; it draws nothing until the file exists (art catalogue entry \"" + info.file + "\")");
+    return nullptr;
+  }
+  return &s;
+}
+
+SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::string_view nameView, float pixelsW,
+                                float pixelsH, bool exact) {
+  const std::string name(nameView);
+  const eng::SpriteInfo* info = catalogue.find(name);
+  if (!info) {
+    warnOnce(name, "sprite \"" + name +
+                       "\" is not in the art catalogue; it draws nothing until the catalogue names its file");
+    return nullptr;
+  }
+  const Source* src = source(name, *info);
+  if (!src) return nullptr;
+
+  int bucket = 0;
+  int w = 0, h = 0;
+  if (!src->bitmap && exact) {
+    w = std::clamp(int(std::lround(pixelsW)), 1, maxTexture_);
+    h = std::clamp(int(std::lround(pixelsH)), 1, maxTexture_);
+    bucket = -1 - (w * 8192 + h);  // apart from the buckets, which count up from 1
+  } else if (!src->bitmap) {
+    // Rasterise at the art's own proportions, large enough to cover the drawn width and height.
+    const float aw = info->size.x > 0 ? info->size.x : std::max(pixelsW, 1.f);
+    const float ah = info->size.y > 0 ? info->size.y : std::max(pixelsH, 1.f);
+    const double scale = std::max({double(pixelsW) / aw, double(pixelsH) / ah, 1e-6});
+    const double longest = std::max(1.0, scale * std::max(aw, ah));
+    bucket = int(std::ceil(std::log(longest) / std::log(kBucketStep) - 1e-9));
+    bucket = std::max(bucket, 1);
+    const double top = std::min(std::pow(kBucketStep, bucket), double(maxTexture_));
+    const double k = top / std::max(aw, ah);
+    w = std::max(1, int(std::lround(aw * k)));
+    h = std::max(1, int(std::lround(ah * k)));
+  }
+
+  const auto key = std::make_pair(name, bucket);
+  if (auto it = textures_.find(key); it != textures_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.tex.texture ? &it->second.tex : nullptr;
+  }
+
+  SDL_Surface* surface = nullptr;
+  if (src->bitmap) {
+    surface = IMG_Load((assets_ / info->file).string().c_str());
+  } else {
+    SDL_RWops* rw = SDL_RWFromConstMem(src->text.data(), int(src->text.size()));
+    surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+  }
+  Entry& e = textures_[key];
+  e.lastUsed = frame_;
+  if (!surface) {
+    warnOnce(name, "sprite \"" + name + "\": " + info->file + " could not be rasterised (" + IMG_GetError() +
+                       "); it draws nothing");
+    return nullptr;
+  }
+  e.tex = {upload(surface), surface->w, surface->h, opaque(surface)};
+  SDL_FreeSurface(surface);
+  if (!e.tex.texture) return nullptr;
+  bytes_ += size_t(e.tex.w) * size_t(e.tex.h) * 4;
+  return &e.tex;
+}
+
+void SpriteCache::endFrame() {
+  if (bytes_ > budget) {
+    std::vector<std::pair<uint64_t, std::pair<std::string, int>>> byAge;
+    for (const auto& [key, e] : textures_)
+      if (e.lastUsed < frame_ && e.tex.texture) byAge.emplace_back(e.lastUsed, key);
+    std::sort(byAge.begin(), byAge.end());
+    for (const auto& [age, key] : byAge) {
+      if (bytes_ <= budget) break;
+      auto it = textures_.find(key);
+      bytes_ -= size_t(it->second.tex.w) * size_t(it->second.tex.h) * 4;
+      SDL_DestroyTexture(it->second.tex.texture);
+      textures_.erase(it);
+    }
+  }
+  ++frame_;
+}
+
+}  // namespace sdlfront

@@ -1,0 +1,84 @@
+#pragma once
+// Sprites as textures: the art catalogue names a vector file under assets/, and this cache
+// rasterises it at the size it is drawn.
+//
+// Vector art scaled as a bitmap blurs when it grows and shimmers when it shrinks, so each sprite
+// is rasterised per size bucket: buckets are 25% apart, a texture is made at the top of the
+// bucket the drawn size falls in, and a sprite drawn larger gets a fresh rasterisation instead
+// of a stretched one; repeating tiles may ask for their exact size instead. Textures unused for a
+// while go first when the cache passes its budget.
+// File texts are read once; bitmap files (png) are loaded once at their own size.
+//
+// A sprite that is not in the catalogue, or whose file cannot be read, draws nothing and says so
+// once in the log: a placeholder box would hide the fault in a screenshot that looks plausible.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace eng {
+class Log;
+class SpriteCatalogue;
+struct SpriteInfo;
+}  // namespace eng
+
+namespace sdlfront {
+
+// TAMBLOR_ASSETS, else the first assets/ folder found walking up from the executable, else ./assets.
+std::filesystem::path findAssets();
+
+struct Texture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+  // Every pixel fully covered: drawn untinted-alpha it may be copied instead of blended.
+  bool opaque = false;
+};
+
+class SpriteCache {
+public:
+  SpriteCache(SDL_Renderer* renderer, std::filesystem::path assets, eng::Log& log);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The sprite's texture for drawing at about this many pixels; empty when there is none.
+  // `exact` rasterises at exactly the size given, for tiles that repeat many times at one size,
+  // where a copy at the texture's own size is several times faster than a scaled one.
+  const Texture* get(const eng::SpriteCatalogue& catalogue, std::string_view name, float pixelsW, float pixelsH,
+                     bool exact = false);
+  // Once per frame, after drawing: evicts what went unused while over budget.
+  void endFrame();
+
+  size_t bytes() const { return bytes_; }
+  size_t budget = size_t(192) << 20;
+
+private:
+  struct Entry {
+    Texture tex;
+    uint64_t lastUsed = 0;
+  };
+  struct Source {
+    std::string text;    // the SVG file's text, rasterised at each bucket
+    bool bitmap = false; // not SVG: one texture at the file's size (bucket 0)
+    bool failed = false;
+  };
+  const Source* source(const std::string& name, const eng::SpriteInfo& info);
+  SDL_Texture* upload(SDL_Surface* surface);
+  void warnOnce(const std::string& key, const std::string& line);
+
+  SDL_Renderer* renderer_;
+  std::filesystem::path assets_;
+  eng::Log& log_;
+  int maxTexture_ = 4096;
+  uint64_t frame_ = 1;
+  size_t bytes_ = 0;
+  std::map<std::string, Source, std::less<>> sources_;
+  std::map<std::pair<std::string, int>, Entry, std::less<>> textures_;
+  std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace sdlfront

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Takes the standard screenshots of the desktop front end into a folder (default
+# build/screenshots): the main menu with the privacy panel, the main menu once it is accepted, and
+# play just after the tap, each at 540 x 960 and 1080 x 1920, drawn headless off screen and in a
+# real window under Xvfb. One more is the whole X screen taken by X itself while the window runs,
+# to hold the program's own read-back against.
+#
+#   scripts/screenshots.sh [OUT_DIR]
+#
+# Names: SCENE_WxH_MODE.png with MODE headless or window; menu_privacy_540x960_xroot.png is X's.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+OUT=${1:-build/screenshots}
+mkdir -p "$OUT"
+OUT=$(cd "$OUT" && pwd)
+
+cmake --preset release >/dev/null
+cmake --build --preset release --target tamblor
+TAMBLOR=$PWD/build/release/tamblor
+
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$WORK/xdg"
+XVFB=(xvfb-run -a -s "-screen 0 1200x2000x24")
+
+echo "2.0 click acceptPolicy" >"$WORK/accept.script"
+echo "2.0 click btnTapToStart" >"$WORK/tap.script"
+
+fresh() { mktemp -d "$WORK/data.XXXX"; }
+# A player who has been here before: policy accepted, tutorial done, this version seen.
+returning() {
+  local d
+  d=$(fresh)
+  sqlite3 "$d/settings.db" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL,
+      kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')), value NOT NULL);
+    INSERT INTO prefs VALUES ('versionControl', 'float', 1.2), ('privacyPolicy', 'int', 1), ('tutMode', 'int', 0);"
+  echo "$d"
+}
+
+# shot SCENE SIZE MODE DATA_DIR SECONDS [SCRIPT]
+shot() {
+  local scene=$1 size=$2 mode=$3 data=$4 seconds=$5 script=${6:-}
+  local file="$OUT/${scene}_${size}_${mode}.png"
+  local args=(--seed 1 --seconds "$seconds" --data-dir "$data" --screenshot "$file" --log "$WORK/last.log")
+  [[ -n $script ]] && args+=(--script "$script")
+  local status=0
+  if [[ $mode == headless ]]; then
+    TAMBLOR_WINDOW_SIZE=$size SDL_VIDEODRIVER=dummy "$TAMBLOR" --headless "${args[@]}" || status=$?
+  else
+    # The window goes through X: whatever video driver the caller's shell chose stays out of it.
+    TAMBLOR_WINDOW_SIZE=$size env -u SDL_VIDEODRIVER "${XVFB[@]}" "$TAMBLOR" "${args[@]}" || status=$?
+  fi
+  if [[ $status -ne 0 ]]; then
+    echo "screenshots: $scene $size $mode failed with status $status; its log:" >&2
+    cat "$WORK/last.log" >&2
+    exit 1
+  fi
+  echo "$file"
+}
+
+for size in 540x960 1080x1920; do
+  for mode in headless window; do
+    shot menu_privacy "$size" "$mode" "$(fresh)" 2
+    shot menu "$size" "$mode" "$(fresh)" 3.5 "$WORK/accept.script"
+    shot play "$size" "$mode" "$(returning)" 6 "$WORK/tap.script"
+  done
+done
+
+# X's own picture of the screen, taken a second before the run ends.
+root="$OUT/menu_privacy_540x960_xroot.png"
+TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c \
+  '"$1" --seed 1 --seconds 3 --data-dir "$2" & sleep 2; import -window root "$3"; wait' \
+  _ "$TAMBLOR" "$(fresh)" "$root"
+echo "$root"
