@@ -141,6 +141,8 @@ struct Scene0 {
 
     eng::Object& uiObj = w.create("ui");
     uic = &uiObj.add<game::UserInterfaceController>();
+    uiObj.add<eng::AudioSource>();
+    uic->clickSound = eng::Engine::get().audio.clip("click");
     gm->ui = *uic;
   }
 
@@ -186,6 +188,7 @@ struct Scene0 {
     label(content, "Subtitle", {540, 1330, 900, 80}, "slice the fruit, fill the jug", 48, colors::ink);
     auto& tap = button(content, "btnTapToStart", {540, 760, 620, 170}, "button_green", "TAP TO PLAY", *gm, "tapToPlay");
     bind(tap, *uic, "TapToPlay");
+    bind(tap, *uic, "TapSound");
     gm->btnTapToStart = tap.object();
   }
 

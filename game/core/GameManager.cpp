@@ -95,7 +95,10 @@ void GameManager::start() {
   // 8-9.
   rewardSoFar = 0.f;
   lcc = false;
+  // Sound switched off stays off across a restart of the application: the volume the process
+  // starts with is 1, so "off" has to be applied here as well as "on".
   if (prefs.getInt("sound") == 1) e.audio.volume = 1.f;
+  else if (prefs.getInt("sound") == 0) e.audio.volume = 0.f;
 
   // 10. The start at which the tutorial key is created is the one that runs the tutorial.
   if (!prefs.hasKey("tutMode")) {

@@ -1,6 +1,8 @@
 #include "game/ui/UserInterfaceController.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/Object.h"
 #include "game/ads/AdsManager.h"
@@ -14,6 +16,7 @@ std::span<const eng::Operation> UserInterfaceController::operations() const {
       eng::op<&UserInterfaceController::KnifeStoreOpen>("KnifeStoreOpen"),
       eng::op<&UserInterfaceController::ClosePanel>("ClosePanel"),
       eng::op<&UserInterfaceController::TapToPlay>("TapToPlay"),
+      eng::op<&UserInterfaceController::TapSound>("TapSound"),
       eng::op<&UserInterfaceController::Sabrundisabler>("Sabrundisabler"),
       eng::op<&UserInterfaceController::PanelClose>("PanelClose"),
   };
@@ -21,7 +24,12 @@ std::span<const eng::Operation> UserInterfaceController::operations() const {
 }
 
 void UserInterfaceController::start() {
+  if (auto* source = object().get<eng::AudioSource>()) audio = eng::Ref<eng::AudioSource>(source);
   if (GameManager::hideMainMenu && mainMenuObj) mainMenuObj->setActive(false);
+  bgMusic = eng::Engine::get().world.findWithTag("bgMusic");
+  // Music switched off stays off across a restart of the application.
+  if (bgMusic && eng::Engine::get().settings.getInt("music") == 0 && eng::Engine::get().settings.hasKey("music"))
+    bgMusic->setActive(false);
   if (mainMenuObj)
     if (auto* anim = mainMenuObj->get<eng::Animator>()) {
       mainMenuAnim = eng::Ref<eng::Animator>(anim);
@@ -44,6 +52,10 @@ void UserInterfaceController::TapToPlay() {
   if (sabrun) sabrun->setActive(true);
   if (HUD) HUD->setActive(true);
   invoke("Sabrundisabler", 1);
+}
+
+void UserInterfaceController::TapSound() {
+  if (audio && clickSound) audio->playOneShot(clickSound);
 }
 
 void UserInterfaceController::Sabrundisabler() {
