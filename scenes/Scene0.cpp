@@ -60,6 +60,10 @@ struct Scene0 {
     buildWorld();
     buildCanvas();
     buildPlay();
+    // Hints and notices of play are made after the panels; the panels still cover them.
+    for (const eng::ObjectRef& panel : {gm->wordCompletedPanel, gm->levelCompletePanel, gm->levelFailedPanel,
+                                        gm->revivePanel, gm->rateUsPanel, gm->privacyPolicy})
+      if (panel) panel->setSiblingIndex(int(canvasObj->children().size()));
     buildLoadingOverlay();
     // The menu's spinning props show and hide with the menu itself.
     eng::Object& props = addAmbience(w, background, music);
@@ -222,6 +226,13 @@ struct Scene0 {
     eng::Object& bar = group(c, "wordsTextGO", {540, 1660, 1000, 130});
     image(bar, "WordBarBack", {540, 1660, 1000, 130}, "word_bar", colors::white);
     auto& anim = bar.add<eng::Animator>();
+    auto barAnim = std::make_shared<eng::AnimatorController>();
+    barAnim->parameters.push_back(eng::AnimParameter("In", eng::AnimParamType::Bool, 0));
+    barAnim->states.push_back(eng::AnimState("Out", 0.3, true));
+    barAnim->states.push_back(eng::AnimState("In", 0.3, true));
+    barAnim->transitions.push_back(eng::AnimTransition("Out", "In", {eng::AnimCondition::isTrue("In")}));
+    barAnim->transitions.push_back(eng::AnimTransition("In", "Out", {eng::AnimCondition::isFalse("In")}));
+    anim.controller = barAnim;
     anim.setEnabled(false);  // play start enables it
     gm->wordsTextAnim = anim;
     eng::Object& layer1 = group(bar, "wordText", {540, 1660, 1000, 130});

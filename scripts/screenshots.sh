@@ -68,6 +68,28 @@ for size in 540x960 1080x1920; do
 done
 
 # X's own picture of the screen, taken a second before the run ends.
+# Play as it goes on: the bot steering onto fruit (halves flying, the jug filling), a level's end,
+# and a knife that sat still at level 9 until the hurdles broke it (the revive offer).
+at_level() {
+  local d
+  d=$(returning)
+  sqlite3 "$d/settings.db" "INSERT OR REPLACE INTO prefs VALUES ('Level', 'int', $1);"
+  echo "$d"
+}
+autoshot() {
+  local name=$1 data=$2
+  shift 2
+  local file="$OUT/${name}_1080x1920_headless.png"
+  SDL_VIDEODRIVER=dummy "$TAMBLOR" --headless --seed 3 --data-dir "$data" --screenshot "$file" "$@" >/dev/null
+  echo "$file"
+}
+autoshot play_cutting "$(returning)" --autoplay --levels 1 --seconds 40
+autoshot jug_filling "$(returning)" --autoplay --levels 1 --seconds 150
+autoshot level_complete "$(returning)" --autoplay --levels 1
+autoshot revive_offer "$(at_level 9)" --seconds 96.5 --script "$WORK/tap.script" --seed 2
+# In a window, real time: fruit scroll past the still knife and the ones in its path are cut.
+shot play_field 540x960 window "$(returning)" 25 "$WORK/tap.script"
+
 root="$OUT/menu_privacy_540x960_xroot.png"
 TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c \
   '"$1" --seed 1 --seconds 3 --data-dir "$2" & sleep 2; import -window root "$3"; wait' \
