@@ -126,7 +126,7 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
 
     int status = kExitOk;
     try {
-      if (windowed) status = h.windowedLoop(engine, o, player ? &*player : nullptr);
+      if (windowed) status = h.windowedLoop(engine, o, player ? &*player : nullptr, bot);
       else runHeadless(engine, o, player ? &*player : nullptr, bot);
     } catch (const ScriptError& e) {
       // The state the step met is what explains it: the dump is still written, best effort.

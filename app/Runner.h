@@ -37,8 +37,9 @@ struct Hooks {
   // or nothing when the file was written.
   std::function<std::string(eng::Engine&, const std::string& path)> screenshot;
   // The windowed main loop: frames at the display's pace until the window closes, the game quits
-  // or stopDue() says so; feeds the script player before each frame; returns an exit status.
-  std::function<int(eng::Engine&, const Options&, ScriptPlayer*)> windowedLoop;
+  // or stopDue() says so; feeds the script player and the bot (when they are given) before each
+  // frame; returns an exit status.
+  std::function<int(eng::Engine&, const Options&, ScriptPlayer*, const BotStep&)> windowedLoop;
 };
 Hooks& hooks();
 

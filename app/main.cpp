@@ -1,4 +1,5 @@
 #include <iostream>
+#include <memory>
 
 #include "app/CommandLine.h"
 #include "app/Runner.h"
@@ -12,13 +13,18 @@ namespace {
 void installWindow() {
   app::Hooks& h = app::hooks();
   h.screenshot = [](eng::Engine& engine, const std::string& path) { return sdlfront::writeScreenshot(engine, path); };
-  h.windowedLoop = [](eng::Engine& engine, const app::Options& o, app::ScriptPlayer* player) {
+  h.windowedLoop = [](eng::Engine& engine, const app::Options& o, app::ScriptPlayer* player,
+                       const app::BotStep& bot) {
     sdlfront::WindowedRun run;
     run.stopDue = [&o](const eng::Engine& e) { return app::stopDue(e, o); };
-    if (player) {
-      run.feed = [player](double frameTime, eng::FrameInput& in) { player->feed(frameTime, in); };
-      run.quitRequested = [player] { return player->quitRequested(); };
-    }
+    // The bot plays in a window as it does headless: it adds its input to the frame's, and the
+    // run ends when it has played its levels.
+    auto botDone = std::make_shared<bool>(false);
+    run.feed = [player, &bot, &engine, botDone](double frameTime, eng::FrameInput& in) {
+      if (player) player->feed(frameTime, in);
+      if (bot && !*botDone && !bot(engine, in)) *botDone = true;
+    };
+    run.quitRequested = [player, botDone] { return *botDone || (player && player->quitRequested()); };
     run.keepLastFrame = !o.screenshotPath.empty();
     return sdlfront::runWindowed(engine, run);
   };

@@ -87,8 +87,11 @@ autoshot play_cutting "$(returning)" --autoplay --levels 1 --seconds 40
 autoshot jug_filling "$(returning)" --autoplay --levels 1 --seconds 150
 autoshot level_complete "$(returning)" --autoplay --levels 1
 autoshot revive_offer "$(at_level 9)" --seconds 96.5 --script "$WORK/tap.script" --seed 2
-# In a window, real time: fruit scroll past the still knife and the ones in its path are cut.
-shot play_field 540x960 window "$(returning)" 25 "$WORK/tap.script"
+# In a window, in real time: the bot steers the knife onto the fruit coming down.
+field="$OUT/play_field_540x960_window.png"
+TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" "$TAMBLOR" --autoplay --seconds 30 --seed 3 \
+  --data-dir "$(returning)" --screenshot "$field" >/dev/null
+echo "$field"
 
 root="$OUT/menu_privacy_540x960_xroot.png"
 TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c \
