@@ -85,6 +85,7 @@ autoshot() {
 }
 autoshot play_cutting "$(returning)" --autoplay --levels 1 --seconds 40
 autoshot jug_filling "$(returning)" --autoplay --levels 1 --seconds 150
+autoshot customer_served "$(returning)" --autoplay --levels 1 --seconds 230
 autoshot level_complete "$(returning)" --autoplay --levels 1
 autoshot revive_offer "$(at_level 9)" --seconds 96.5 --script "$WORK/tap.script" --seed 2
 # In a window, in real time: the bot steers the knife onto the fruit coming down.
