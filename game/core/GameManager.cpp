@@ -1,4 +1,6 @@
 #include "game/core/GameManager.h"
+#include "game/core/Format.h"
+#include "game/core/Visibility.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,15 +18,6 @@
 
 namespace game {
 
-namespace {
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return s;
-}
-}  // namespace
 
 std::span<const eng::Operation> GameManager::operations() const {
   static constexpr eng::Operation ops[] = {

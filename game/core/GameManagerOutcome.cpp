@@ -14,6 +14,7 @@
 #include "engine/time/Invoker.h"
 #include "engine/ui/Label.h"
 #include "game/ads/AdsManager.h"
+#include "game/core/Visibility.h"
 #include "game/core/Format.h"
 #include "game/core/GameManager.h"
 #include "game/play/PlayerCollision.h"
@@ -46,9 +47,6 @@ bool isRatingLevel(int level) {
   return false;
 }
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 
 bool shown(const eng::ObjectRef& o) { return o && o->activeInHierarchy(); }
 

@@ -13,6 +13,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Label.h"
 #include "game/core/GameManager.h"
+#include "game/core/Format.h"
+#include "game/core/Visibility.h"
 #include "game/core/Spawning.h"
 
 namespace game {
@@ -22,14 +24,7 @@ namespace {
 // Indices 0 to 47: the word list is meant to hold 48 words and the stored index never leaves them.
 constexpr int kLastWord = 47;
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 
-std::string upper(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return s;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/core/Spawning.h"
+#include "game/core/Visibility.h"
 
 #include <algorithm>
 
@@ -21,9 +22,6 @@ namespace game {
 
 namespace {
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 
 // Fruit are spawned at half their template's size, flat in z like everything on the field.
 constexpr glm::vec3 kFruitScale{0.5f, 0.5f, 0.f};

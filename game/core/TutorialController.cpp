@@ -1,4 +1,5 @@
 #include "game/core/TutorialController.h"
+#include "game/core/Visibility.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
@@ -19,9 +20,6 @@ constexpr double kReadyRead = 2;
 // Step 1 is done once the prepared row is down to this many fruit.
 constexpr size_t kRowLeftWhenDone = 5;
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 bool shown(const eng::ObjectRef& o) { return o && o->activeSelf(); }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "game/play/CharacterManager.h"
+#include "game/core/Visibility.h"
 
 #include <glm/glm.hpp>
 
@@ -11,11 +12,6 @@
 
 namespace game {
 
-namespace {
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
-}  // namespace
 
 std::span<const eng::Operation> CharacterManager::operations() const {
   static constexpr eng::Operation ops[] = {

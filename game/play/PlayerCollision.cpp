@@ -1,4 +1,5 @@
 #include "game/play/PlayerCollision.h"
+#include "game/core/Visibility.h"
 
 #include <charconv>
 #include <string>
@@ -30,9 +31,6 @@ constexpr float kHitDamage = 20.f;
 constexpr float kFullHealth = 100.f;
 constexpr float kSplashAlpha = 0.25f;
 
-void show(const eng::ObjectRef& o, bool on) {
-  if (o) o->setActive(on);
-}
 
 // Hurdles, bombs, bees and hearts carry their tagged collider two levels below their root.
 eng::Object* rootOf(eng::Collider2D& c) {
