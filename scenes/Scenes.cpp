@@ -11,6 +11,7 @@ void registerScenes(eng::Engine& engine) {
   // The art and the sounds first: scene builders and the front end look them up by name.
   registerArt(engine.sprites);
   registerSounds(engine.audio);
+  engine.ui.spriteSize = [&engine](std::string_view sprite) { return engine.sprites.size(sprite); };
   engine.scenes.add(0, [&engine] { buildScene0(engine.world); });
 }
 
