@@ -233,8 +233,9 @@ eng::Object& popUpTemplate(eng::World& w) {
   eng::Object& t = w.createTemplate("CanvasObj");
   eng::rectOf(t).setRect(kPopUp.x, kPopUp.y, kPopUp.w, kPopUp.h);
   image(t, "Coin", {65, kPopUp.h / 2, 100, 100}, "coin", colors::white);
-  auto& amount = label(t, "Amount", {230, kPopUp.h / 2, 240, 120},
-                       "+" + game::shortestDecimal(float(game::JugFill::kCoinsPerJug)), 80, colors::sun);
+  std::string text = game::shortestDecimal(float(game::JugFill::kCoinsPerJug));
+  text.insert(text.begin(), '+');
+  auto& amount = label(t, "Amount", {230, kPopUp.h / 2, 240, 120}, std::move(text), 80, colors::sun);
   amount.bold = true;
   return t;
 }
