@@ -116,7 +116,16 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
     if (fallback && !o.hasStopCondition()) o.seconds = kFallbackSeconds;
 
     std::optional<ScriptPlayer> player;
-    if (!o.scriptPath.empty()) player.emplace(loadScript(o.scriptPath));
+    if (!o.scriptPath.empty()) {
+      Script script = loadScript(o.scriptPath);
+      // A headless run has to end by itself: a script that never quits needs another stop.
+      if (o.headless && !script.hasQuit() && !o.frames && !o.seconds && !o.autoplay) {
+        say("tamblor: " + o.scriptPath + " never quits: a headless run needs --frames, --seconds, --autoplay or a "
+            "quit step");
+        return kExitUsage;
+      }
+      player.emplace(std::move(script));
+    }
 
     eng::Engine engine;
     setUp(engine, o);

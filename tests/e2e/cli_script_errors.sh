@@ -49,5 +49,12 @@ status=0
 "$TAMBLOR" --headless --data-dir "$DATA" --script "$WORK/good.script" >/dev/null 2>"$WORK/err" || status=$?
 [[ $status -eq 0 ]] || fail "good script: status $status ($(cat "$WORK/err"))"
 
+# A headless run whose script never quits, with nothing else to stop it, would never end.
+printf '0 tap 0.5 0.5\n' >"$WORK/endless.script"
+status=0
+timeout 60 "$TAMBLOR" --headless --data-dir "$DATA" --script "$WORK/endless.script" >/dev/null 2>"$WORK/err" || status=$?
+[[ $status -eq 2 ]] || fail "endless script: status $status, wanted 2"
+[[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "endless script: wanted one line on stderr: $(cat "$WORK/err")"
+
 if [[ $failures -ne 0 ]]; then echo "$failures check(s) failed"; exit 1; fi
 echo "script errors: all checks passed"
