@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/Camera.h"
 
 namespace test {
 
@@ -34,6 +35,15 @@ struct EngineFixture : ::testing::Test {
     while (engine.time.unscaledTime + 1e-9 < seconds) frame(dt);
   }
   eng::World& world() { return engine.world; }
+  // The camera scenes look through, tagged as the main one, ten units in front of the scene.
+  eng::Camera& mainCamera(float orthographicSize = 5.f, glm::vec3 position = {0.f, 0.f, -10.f}) {
+    eng::Object& cam = engine.world.create("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform.localPosition = position;
+    auto& camera = cam.add<eng::Camera>();
+    camera.orthographicSize = orthographicSize;
+    return camera;
+  }
 };
 
 // Records (frame, who, hook) lines so a test can compare the whole order at once.

@@ -20,12 +20,8 @@ struct AmbienceTest : EngineFixture {
   eng::Camera* camera = nullptr;
 
   eng::Object& mainCamera() {
-    eng::Object& cam = world().create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {0, 0, -10};
-    camera = &cam.add<eng::Camera>();
-    camera->orthographicSize = 10;
-    return cam;
+    camera = &EngineFixture::mainCamera(10);
+    return camera->object();
   }
 };
 

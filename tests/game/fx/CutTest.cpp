@@ -23,10 +23,7 @@ struct CutTest : EngineFixture {
   void SetUp() override {
     engine.screenWidth = 1080;
     engine.screenHeight = 1920;
-    eng::Object& cam = world().create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {0, 0, -10};
-    cam.add<eng::Camera>().orthographicSize = 5;
+    mainCamera(5);
     blade = &world().create("blade");
     body = &blade->add<eng::Rigidbody2D>();
     body->bodyType = eng::RigidbodyType2D::Kinematic;

@@ -41,10 +41,8 @@ struct PauseTest : EngineFixture {
   void SetUp() override {
     // As a scene is built: every field is set before anything wakes.
     world().beginBuild();
-    eng::Object& cam = world().create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {0, 0, -10};
-    camera = &cam.add<eng::Camera>();
+    camera = &mainCamera();
+    eng::Object& cam = camera->object();
     cam.add<game::lerpcamera>();
     world().create("marker").setTag("Target22");
 

@@ -28,11 +28,7 @@ struct ScreenFittingTest : test::EngineFixture {
     frame();
     engine.screenWidth = width;
     engine.screenHeight = height;
-    eng::Object& o = world().create("Main Camera");
-    o.setTag("MainCamera");
-    o.transform.localPosition = {0.f, 0.f, -10.f};
-    camera = &o.add<eng::Camera>();
-    camera->orthographicSize = size;
+    camera = &mainCamera(size);
   }
   eng::SpriteRenderer& sprite(const std::string& name, glm::vec2 size) {
     auto& sr = world().create(name).add<eng::SpriteRenderer>();

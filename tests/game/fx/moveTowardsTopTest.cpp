@@ -17,10 +17,7 @@ struct moveTowardsTopTest : EngineFixture {
   void SetUp() override {
     engine.screenWidth = 1080;
     engine.screenHeight = 1920;
-    eng::Object& cam = world().create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {1, 2, -10};
-    cam.add<eng::Camera>().orthographicSize = 5;
+    mainCamera(5, {1, 2, -10});
     marker = &world().create("corner");
     marker->setTag("Target22");
   }

@@ -63,10 +63,7 @@ struct JugAndCustomersFixture : EngineFixture {
     if (!prefs().hasKey("coins")) prefs().setInt("coins", 100);
 
     world().beginBuild();
-    eng::Object& cam = world().create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {0.f, 0.f, -10.f};
-    cam.add<eng::Camera>().orthographicSize = 10.f;
+    mainCamera(10.f);
 
     eng::Object& g = world().create("GameManager");
     g.setTag("GameManager");

@@ -45,10 +45,7 @@ struct KnifeSceneTest : test::EngineFixture {
     engine.settings.setInt("selectedKnife", 1);
     eng::World& w = world();
     w.beginBuild();
-    eng::Object& cam = w.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.localPosition = {0.f, 0.f, -10.f};
-    cam.add<eng::Camera>().orthographicSize = 10.f;
+    mainCamera(10.f);
     eng::Object& background = scenes::sprite(w, nullptr, "Background", {0.f, 0.f, 5.f}, "bg_kitchen", {12.f, 21.5f});
 
     eng::Object& gmObj = w.create("GameManager");
