@@ -255,15 +255,47 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
                     sr.flipY, color);
     return;
   }
-  const Texture* tex = sprites_.get(f.engine.sprites, sr.sprite, px.x, px.y);
+  // A part of the art is cut from the whole art at the size the whole would be drawn, the very
+  // texture the unbroken sprite used: its pieces look like it, sharp, and cost no rasterisation.
+  const glm::vec4 uv = glm::clamp(sr.uvRect, glm::vec4(0.f), glm::vec4(1.f));
+  const bool whole = uv == glm::vec4(0.f, 0.f, 1.f, 1.f);
+  const glm::vec2 span(uv.z - uv.x, uv.w - uv.y);
+  if (span.x <= 0.f || span.y <= 0.f) return;
+  const glm::vec2 art = px / span;
+  const Texture* tex = sprites_.get(f.engine.sprites, sr.sprite, art.x, art.y);
   if (!tex) return;
+  SDL_Rect src = tex->part(uv.x, uv.y, uv.z, uv.w);
   const glm::vec2 c = f.worldToRender(glm::vec3(p.centre, m[3].z));
-  const SDL_FRect dst{c.x - px.x / 2, c.y - px.y / 2, px.x, px.y};
+  SDL_FRect dst{c.x - px.x / 2, c.y - px.y / 2, px.x, px.y};
+  SDL_FPoint pivot{dst.w / 2, dst.h / 2};
+  if (!whole && p.degrees == 0.f) {
+    // Pieces lying side by side meet on whole pixels, where the renderer's own rounding of each
+    // one's position and size would open a seam between them.
+    const float x0 = std::round(dst.x), x1 = std::round(dst.x + dst.w);
+    const float y0 = std::round(dst.y), y1 = std::round(dst.y + dst.h);
+    dst = {x0, y0, std::max(x1 - x0, 1.f), std::max(y1 - y0, 1.f)};
+    pivot = {dst.w / 2, dst.h / 2};
+  } else if (!whole) {
+    // A turned copy fades out over its outermost pixel or so, so turned pieces lying side by side
+    // would show a faint seam of what is behind. Each takes two pixels more of its neighbours' art
+    // on every side that has one, drawn exactly where the neighbour draws it: the fade falls on art.
+    const glm::vec2 texel(px.x / float(src.w), px.y / float(src.h));
+    const int mx = int(std::ceil(2.f / texel.x)), my = int(std::ceil(2.f / texel.y));
+    int left = std::min(mx, src.x), right = std::min(mx, tex->w - src.x - src.w);
+    int top = std::min(my, src.y), bottom = std::min(my, tex->h - src.y - src.h);
+    src = {src.x - left, src.y - top, src.w + left + right, src.h + top + bottom};
+    if (flipX) std::swap(left, right);
+    if (sr.flipY) std::swap(top, bottom);
+    dst = {dst.x - float(left) * texel.x, dst.y - float(top) * texel.y, dst.w + float(left + right) * texel.x,
+           dst.h + float(top + bottom) * texel.y};
+    pivot = {c.x - dst.x, c.y - dst.y};
+  }
   // Turned, the corners are transparent whatever the art: blend.
   prepare(*tex, p.degrees == 0.f ? color : eng::Color{color.r, color.g, color.b, std::min(color.a, 0.999f)});
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sr.flipY ? SDL_FLIP_VERTICAL : 0);
   // SDL turns clockwise on a screen whose y runs down.
-  SDL_RenderCopyExF(renderer_, tex->texture, nullptr, &dst, -double(p.degrees), nullptr, SDL_RendererFlip(flip));
+  SDL_RenderCopyExF(renderer_, tex->texture, whole ? nullptr : &src, &dst, -double(p.degrees), &pivot,
+                    SDL_RendererFlip(flip));
 }
 
 void Painter::drawMesh(Frame& f, const eng::MeshRenderer& mr) {

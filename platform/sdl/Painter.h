@@ -5,9 +5,13 @@
 //
 // The world: sprites, textured meshes, particles and world text, back to front by sorting layer, then
 // sorting order, then hierarchy order. Each object's whole world matrix places its quad, so
-// parents' turns, scales and mirrors all show. A scrolling material (texture offset and scale)
-// repeats its texture: the quad is cut where the texture wraps, since renderers clamp texture
-// coordinates rather than repeat them, and the pieces are copied as texture rectangles.
+// parents' turns, scales and mirrors all show. A sprite that draws part of its art copies that
+// part out of the whole art's texture, rasterised as if the whole were drawn; parts lying side by
+// side (a sprite just broken) meet without seams: upright ones on whole pixels, turned ones each
+// reaching two pixels into the art around them, under their neighbours' own. A scrolling
+// material (texture offset and scale) repeats its whole texture, parts or not: the quad is cut
+// where the texture wraps, since renderers clamp texture coordinates rather than repeat them, and
+// the pieces are copied as texture rectangles.
 //
 // The interface: the engine's draw list, mapped from canvas units by each canvas's scaling.
 // Partly filled images become a sub-rectangle or, for radial fills, a fan of triangles; images

@@ -46,6 +46,13 @@ bool opaque(const SDL_Surface* s) {
 }
 }  // namespace
 
+SDL_Rect Texture::part(float u0, float v0, float u1, float v1) const {
+  auto edge = [](float f, int n) { return std::clamp(int(std::lround(double(f) * n)), 0, n); };
+  const int x0 = std::min(edge(u0, w), w - 1), y0 = std::min(edge(1.f - v1, h), h - 1);
+  const int x1 = std::max(edge(u1, w), x0 + 1), y1 = std::max(edge(1.f - v0, h), y0 + 1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 SpriteCache::SpriteCache(SDL_Renderer* renderer, fs::path assets, eng::Log& log)
     : renderer_(renderer), assets_(std::move(assets)), log_(log) {
   SDL_RendererInfo info{};

@@ -7,6 +7,9 @@
 // bucket the drawn size falls in, and a sprite drawn larger gets a fresh rasterisation instead
 // of a stretched one; repeating tiles may ask for their exact size instead. Textures unused for a
 // while go first when the cache passes its budget.
+// A sprite drawn in part (the pieces of a shattered one) asks for the size its whole art would be
+// drawn at and copies its part out of that texture: rasterised at the part's own size, the whole
+// picture would be squeezed into it, and each piece would cost a rasterisation of its own.
 // File texts are read once; bitmap files (png) are loaded once at their own size.
 //
 // A sprite that is not in the catalogue, or whose file cannot be read, draws nothing and says so
@@ -36,6 +39,11 @@ struct Texture {
   int w = 0, h = 0;
   // Every pixel fully covered: drawn untinted-alpha it may be copied instead of blended.
   bool opaque = false;
+
+  // The texels of a part given as fractions of the art from its bottom left (u0, v0, u1, v1),
+  // rows counted from the top as SDL does. Edges are rounded alike for neighbouring parts, so
+  // parts that tile the art tile the texture; a part never shrinks to nothing.
+  SDL_Rect part(float u0, float v0, float u1, float v1) const;
 };
 
 class SpriteCache {
