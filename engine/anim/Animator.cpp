@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Object.h"
 
 namespace eng {
@@ -352,27 +354,52 @@ void Animator::applyTracks() {
   const double len = lengthOf(s);
   // A zero-length state shows its last key; a finished pass holds its end.
   double t = len <= 0 ? 1e300 : (s.loop ? std::fmod(rt_.time, len) : std::min(rt_.time, len));
-  Transform& tf = transform();
   for (const AnimTrack& tr : s.tracks) {
     if (tr.keys.empty()) continue;
+    Object* target = &object();
+    if (!tr.target.empty()) {
+      target = object().find(tr.target);
+      if (!target) {
+        report("target:" + tr.target, "state \"" + s.name + "\" animates \"" + tr.target +
+                                          "\", which is not a part of this object; fix the track's target");
+        continue;
+      }
+    }
+    const bool own = target == &object();
+    Transform& tf = target->transform;
     const glm::vec4 v = sampleKeys(tr.keys, t);
     switch (tr.property) {
       case AnimProperty::LocalPosition:
-        sampled_.localPosition = glm::vec3(v);
+        if (own) sampled_.localPosition = glm::vec3(v);
         tf.localPosition = glm::vec3(v);
         break;
       case AnimProperty::LocalScale:
-        sampled_.localScale = glm::vec3(v);
+        if (own) sampled_.localScale = glm::vec3(v);
         tf.localScale = glm::vec3(v);
         break;
       case AnimProperty::AngleZ:
-        sampled_.angleZ = v.x;
+        if (own) sampled_.angleZ = v.x;
         tf.setLocalAngleZ(v.x);
         break;
-      case AnimProperty::Color: sampled_.color = v; break;
-      case AnimProperty::Alpha: sampled_.alpha = v.x; break;
+      case AnimProperty::Color:
+        if (own) sampled_.color = v;
+        tint(*target, v, false);
+        break;
+      case AnimProperty::Alpha:
+        if (own) sampled_.alpha = v.x;
+        tint(*target, v, true);
+        break;
     }
   }
+}
+
+void Animator::tint(Object& target, const glm::vec4& v, bool alphaOnly) {
+  auto apply = [&](Color& c) {
+    if (alphaOnly) c.a = v.x;
+    else c = {v.x, v.y, v.z, v.w};
+  };
+  if (auto* sr = target.get<SpriteRenderer>()) apply(sr->color);
+  if (auto* tm = target.get<TextMesh>()) apply(tm->color);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -420,6 +447,18 @@ void Animator::setTrigger(std::string_view name) {
 }
 void Animator::resetTrigger(std::string_view name) {
   if (int i = param(name, AnimParamType::Trigger); i >= 0) rt_.params[i].b = false;
+}
+
+std::vector<Animator::ParameterValue> Animator::parameterValues() const {
+  bind();
+  std::vector<ParameterValue> out;
+  if (!controller) return out;
+  for (size_t i = 0; i < rt_.params.size() && i < controller->parameters.size(); ++i) {
+    const Param& p = rt_.params[i];
+    const float v = p.type == AnimParamType::Float ? p.f : p.type == AnimParamType::Int ? float(p.i) : (p.b ? 1.f : 0.f);
+    out.push_back({controller->parameters[i].name, p.type, v});
+  }
+  return out;
 }
 
 void Animator::play(std::string_view state, double normalizedTime) {

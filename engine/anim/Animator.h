@@ -8,8 +8,9 @@
 //   2. takes at most one transition: any-state transitions first, then the state's own in their
 //      order, then its `next`. Leaving at an exit time carries the time past it into the new
 //      state, so chains of timed states do not drift with the frame rate;
-//   3. samples the current state's tracks: transform tracks are written to the object's
-//      Transform, colour and alpha are kept in `sampled` for whatever draws the object.
+//   3. samples the current state's tracks: transform tracks are written to the Transform of the
+//      object or of the part a track targets, colour and alpha to what that part draws; the
+//      animator's own object's values are also kept in `sampled`.
 // A frame with no time to advance (speed 0, time scale 0) changes nothing but the pose, so a
 // trigger set meanwhile waits for time to move again.
 //
@@ -70,6 +71,15 @@ public:
   float getFloat(std::string_view name) const;
   void setTrigger(std::string_view name);
   void resetTrigger(std::string_view name);
+
+  // Every parameter and its value, in the controller's order, as a dump or a debugger shows them:
+  // ints and floats as they are, bools and triggers 1 when set (a trigger until it is consumed).
+  struct ParameterValue {
+    std::string_view name;
+    AnimParamType type;
+    float value;
+  };
+  std::vector<ParameterValue> parameterValues() const;
 
   // Jumps to a state at once and restarts it (or starts it part-way).
   void play(std::string_view state, double normalizedTime = 0);
@@ -132,6 +142,7 @@ private:
   bool fireEvents(double from, double to, bool inclusiveStart);
   void callEvent(const AnimState& s, const AnimEvent& e);
   void applyTracks();
+  static void tint(Object& target, const glm::vec4& v, bool alphaOnly);
   void report(std::string key, const std::string& message) const;
 
   mutable Runtime rt_;

@@ -84,9 +84,19 @@ struct AnimKey {
 };
 
 // Linear between keys, held before the first and after the last. Keys in time order.
+//
+// A track moves the animator's own object, or a part of it: `target` names a descendant (a child's
+// name, or a path of names joined by "/"), so one animator can play a whole rig, such as two curtain
+// halves sliding apart. Colour and alpha are written to what the target draws (its sprite or world
+// text) as well as kept in the animator's sample.
 struct AnimTrack {
   AnimProperty property = AnimProperty::LocalPosition;
   std::vector<AnimKey> keys;
+  std::string target;  // empty: the animator's own object
+
+  AnimTrack() = default;
+  AnimTrack(AnimProperty p, std::vector<AnimKey> k, std::string t = {})
+      : property(p), keys(std::move(k)), target(std::move(t)) {}
 };
 
 struct AnimState {

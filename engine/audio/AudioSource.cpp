@@ -17,6 +17,11 @@ float AudioSource::gain(float listenerVolume) const {
   return ignoreListenerVolume ? own : own * std::clamp(listenerVolume, 0.f, 1.f);
 }
 
+std::span<const Operation> AudioSource::operations() const {
+  static constexpr Operation ops[] = {op<&AudioSource::play>("Play"), op<&AudioSource::stop>("Stop")};
+  return ops;
+}
+
 void AudioSource::onEnable() {
   if (playOnAwake && clip) play();
 }

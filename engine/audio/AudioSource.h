@@ -6,6 +6,11 @@
 // cuts nothing. Stop, pause and leaving the scene (disabled, deactivated, destroyed) apply to
 // every voice of the source, one-shots included; so does is-playing. Volume, pitch, mute and
 // loop are read every frame, so changing them affects what is already playing.
+//
+// "Play" and "Stop" are named operations too, so an animation event or a button can sound a
+// source without a component of its own for it.
+#include <span>
+
 #include "engine/audio/Audio.h"
 #include "engine/scene/Component.h"
 
@@ -23,6 +28,7 @@ public:
 
   void onEnable() override;
   void onDisable() override;
+  std::span<const Operation> operations() const override;
 
   void play();
   void playOneShot(const ClipHandle& clip, float volumeScale = 1);
