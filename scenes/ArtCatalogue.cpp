@@ -42,6 +42,24 @@ constexpr Entry kWorld[] = {
     {"bullet", 0.5f, 0.5f},
     {"boss_health_back", 3.f, 0.4f, 0.16f},
     {"boss_health_fill", 2.9f, 0.3f, 0.12f},
+    // the boss fight: faces at their drawn proportions (scenes/BossLooks.h scales them per boss)
+    {"boss_face_normal", 2.4f, 2.f},
+    {"boss_face_hit", 2.4f, 2.f},
+    {"boss_face_angry", 2.4f, 2.f},
+    {"boss_face_dead", 2.4f, 2.f},
+    {"bg_boss", 12.f, 21.5f},
+    {"bg_boss_rage", 12.f, 21.5f},
+    {"boss_curtain_left", 6.2f, 21.5f},
+    {"boss_curtain_right", 6.2f, 21.5f},
+    {"boss_silhouette", 5.5f, 5.5f},
+    {"boss_shockwave", 6.f, 6.f},
+    {"spark", 0.3f, 0.3f},
+    {"debris", 0.3f, 0.3f},
+    {"bullet_0", 0.6f, 0.6f},  // seed
+    {"bullet_1", 0.6f, 0.6f},  // stone
+    {"bullet_2", 0.6f, 0.6f},  // pepper seed
+    {"bullet_3", 0.6f, 0.6f},  // chestnut burr
+    {"bullet_blade", 0.9f, 0.9f},
 };
 
 constexpr Entry kCanvas[] = {
@@ -83,6 +101,7 @@ constexpr Entry kCanvas[] = {
     {"confetti", 24, 14},
     {"dot", 64, 64},
     {"white", 16, 16},
+    {"boss_health_icon", 100, 100},
 };
 
 // Ten knives share one outline size so any of them fits the player's collider.

@@ -128,7 +128,9 @@ struct Partial {
 // oscillators of their own.
 class Timbre {
 public:
-  Timbre(std::initializer_list<Partial> partials) {
+  Timbre(std::initializer_list<Partial> partials)
+      : Timbre(std::span<const Partial>(partials.begin(), partials.size())) {}
+  explicit Timbre(std::span<const Partial> partials) {
     const SineTable& s = sine();
     for (const Partial& p : partials) {
       if (p.ratio != std::floor(p.ratio)) {
@@ -284,6 +286,13 @@ void burst(Buffer& b, size_t start, double length, Noise& noise, float fromHz, f
   }
 }
 
+// The shape of tanh, to within a few per cent, for a fraction of its cost: saturation runs over
+// every sample of a long effect, and start-up pays for it.
+float saturate(float x) {
+  if (std::abs(x) >= 3.f) return x > 0 ? 1.f : -1.f;
+  return x * (27.f + x * x) / (27.f + 9.f * x * x);
+}
+
 // Peak-normalised 16-bit samples. One-shots get a few milliseconds of fade at both ends so that a
 // clip cut short or started mid-mix never clicks; loops keep their ends as they are.
 std::vector<int16_t> finish(Buffer b, float peakDb, bool fadeEnds) {
@@ -298,6 +307,142 @@ std::vector<int16_t> finish(Buffer b, float peakDb, bool fadeEnds) {
   std::vector<int16_t> pcm(b.size());
   for (size_t i = 0; i < b.size(); ++i) pcm[i] = int16_t(std::lrint(b[i] * gain));
   return pcm;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The boss's voice
+//
+// A voice is a buzz rich in harmonics shaped by the resonances of a throat and mouth, the
+// formants: those, far more than the pitch, make a sound read as someone saying "ha" or "oof".
+// Three band-passes over one buzz are enough for a cartoon, and cost three filters a sample. The
+// boss is bigger than a person, so its formants sit a little below ours.
+
+struct Formant {
+  float hz, q, amp;
+  friend bool operator==(const Formant&, const Formant&) = default;
+};
+using Vowel = std::array<Formant, 3>;
+constexpr Vowel kAh = {{{650, 3, 1}, {1050, 6, 0.6f}, {2400, 8, 0.25f}}};
+// the taunt's vowel: darker, with more edge up top
+constexpr Vowel kAw = {{{560, 3, 1}, {880, 6, 0.6f}, {2200, 7, 0.35f}}};
+constexpr Vowel kUh = {{{600, 3, 1}, {1150, 6, 0.5f}, {2400, 8, 0.2f}}};
+constexpr Vowel kOo = {{{330, 3, 1}, {800, 6, 0.35f}, {2200, 8, 0.1f}}};
+
+// The folds' buzz: every harmonic, falling off as a sawtooth's do, which is near what the folds'
+// pulses and the open mouth make together. Baked into one cycle, so its partials cost nothing.
+const Timbre& folds() {
+  static const Timbre t = [] {
+    std::array<Partial, 40> p{};
+    for (size_t k = 0; k < p.size(); ++k) p[k] = {float(k + 1), 1.f / float(k + 1)};
+    return Timbre(p);
+  }();
+  return t;
+}
+
+// One voiced note of the buzz, with `growl` of it an octave down in step with it: the period
+// doubling that gives a big throat its rasp.
+void voice(Buffer& source, Note v, float growl) {
+  play(source, v, folds());
+  if (growl <= 0) return;
+  v.freq /= 2;
+  v.glideTo /= 2;
+  v.amp *= growl;
+  play(source, v, folds());
+}
+
+// Shapes the buzz in `source` through the mouth, moving from one vowel to the other over the clip.
+void mouth(Buffer& b, const Buffer& source, const Vowel& from, const Vowel& to) {
+  std::array<Svf, 3> f;
+  std::array<float, 3> gain{};
+  const bool moves = from != to;
+  for (size_t i = 0; i < source.size() && i < b.size(); ++i) {
+    if (i == 0 || (moves && i % kFilterStep == 0)) {
+      const float x = float(i) / float(source.size());
+      for (size_t k = 0; k < f.size(); ++k) {
+        const float q = from[k].q + (to[k].q - from[k].q) * x;
+        f[k].set(from[k].hz + (to[k].hz - from[k].hz) * x, q);
+        gain[k] = (from[k].amp + (to[k].amp - from[k].amp) * x) / q;  // a band-pass peaks at its q
+      }
+    }
+    float v = 0;
+    for (size_t k = 0; k < f.size(); ++k) v += gain[k] * f[k](source[i]).band;
+    b[i] += v;
+  }
+}
+
+// One "ha": a breath (the h) running into a vowel whose pitch starts on the note and falls.
+struct Syllable {
+  double start, length;  // of the voiced part; the breath comes just before it
+  double note;           // MIDI
+  double fall;           // semitones
+  float amp;
+};
+
+// white noise against a buzz whose harmonics fall as 1/k: this much makes an h about as loud as a
+// whispered vowel, a little under the voiced one
+constexpr float kBreath = 2.5f;
+
+Buffer laugh(double length, std::span<const Syllable> syllables, const Vowel& vowel, float growl, uint32_t seed) {
+  Buffer source(samples(length));
+  Noise noise(seed);
+  for (const Syllable& s : syllables) {
+    Note v = note(s.start, s.length, midiHz(s.note), s.amp);
+    v.glideTo = midiHz(s.note - s.fall);
+    v.attack = 0.012;
+    v.release = 0.05;
+    v.decay = s.length * 0.7;
+    v.vibRate = 7;
+    v.vibDepth = 0.01;
+    voice(source, v, growl);
+    // noise through the same mouth is what an h is: a whispered vowel
+    const size_t onset = samples(s.start), from = onset - std::min(onset, samples(0.035));
+    for (size_t i = from; i < std::min(source.size(), onset + samples(0.05)); ++i) {
+      const float env =
+          i < onset ? float(i - from) / float(onset - from) : float(std::exp(-seconds(i - onset) / 0.015));
+      source[i] += kBreath * s.amp * env * noise();
+    }
+  }
+  Buffer b(source.size());
+  mouth(b, source, vowel, vowel);
+  return b;
+}
+
+// "Ha-ha-ha-haa", mocking, each lower than the last: C A G E.
+constexpr Syllable kMock[] = {
+    {0.03, 0.13, 60, 2, 1.f},
+    {0.22, 0.13, 57, 2, 0.95f},
+    {0.41, 0.13, 55, 2, 0.9f},
+    {0.60, 0.26, 52, 4, 0.85f},
+};
+Buffer bossLaugh1() { return laugh(0.9, kMock, kAh, 0, 131); }
+
+// The taunt: an octave and more below, slower, rasping, the last "haa" sagging from A to E.
+constexpr Syllable kTaunt[] = {
+    {0.04, 0.15, 52, 2, 1.f},   {0.25, 0.15, 50, 2, 0.95f}, {0.46, 0.15, 48, 2, 0.9f},
+    {0.67, 0.15, 47, 2, 0.85f}, {0.90, 0.36, 45, 7, 0.9f},
+};
+Buffer bossLaugh2() { return laugh(1.3, kTaunt, kAw, 0.6f, 137); }
+
+// "Oof": a grunt that falls in pitch and closes from "uh" to "oo", a breath of f after it. It
+// plays several times a second while the knife rests on the boss, so it is short and dark and
+// dies fast: nothing in it to grate as it repeats.
+Buffer bossHurt() {
+  Buffer source(samples(0.3));
+  Note v = note(0, 0.19, midiHz(52), 1.f);  // E down to A
+  v.glideTo = midiHz(45);
+  v.attack = 0.006;
+  v.decay = 0.06;
+  v.release = 0.06;
+  voice(source, v, 0.3f);
+  Buffer b(source.size());
+  mouth(b, source, kUh, kOo);
+  Noise noise(139);
+  OnePole hiss(2500);
+  for (size_t i = samples(0.12); i < b.size(); ++i) {
+    const double t = seconds(i) - 0.12;
+    b[i] += 0.06f * float(std::min(1.0, t / 0.02) * std::exp(-t / 0.05)) * hiss.high(noise());
+  }
+  return b;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,18 +694,37 @@ Buffer bossArrive() {
   return b;
 }
 
-Buffer bossHit() {
+// Metal on rind: the blade rings at the inharmonic partials of a bar over the thud of the fruit.
+// A boss takes several hits a second, so there are three that differ in ring and thud; the second
+// and third ring on G and D, in the music's key.
+struct Clank {
+  double hz;
+  std::array<Partial, 2> partials;  // above the fundamental
+  double ringDecay;
+  double thudFrom, thudTo;  // Hz
+  uint32_t seed;
+};
+constexpr Clank kClanks[] = {
+    {340, {{{2.39f, 0.7f}, {3.97f, 0.4f}}}, 0.06, 220, 90, 53},
+    {392, {{{2.76f, 0.55f}, {5.40f, 0.3f}}}, 0.045, 250, 105, 54},
+    {293.66, {{{2.14f, 0.65f}, {3.35f, 0.45f}}}, 0.07, 190, 75, 55},
+};
+
+Buffer bossHit(const Clank& c) {
   Buffer b(samples(0.25));
-  static const Timbre clank{{1, 1}, {2.39f, 0.7f}, {3.97f, 0.4f}};
-  Note n = note(0, 0.25, 340, 0.6f);
-  n.decay = 0.06;
+  const Timbre clank{{1, 1}, c.partials[0], c.partials[1]};
+  Note n = note(0, 0.25, c.hz, 0.6f);
+  n.decay = c.ringDecay;
   n.attack = 0.001;
   play(b, n, clank);
-  boom(b, 0, 0.25, 220, 90, 0.05, 0.07, 0.8f);
-  Noise noise(53);
+  boom(b, 0, 0.25, c.thudFrom, c.thudTo, 0.05, 0.07, 0.8f);
+  Noise noise(c.seed);
   burst(b, 0, 0.08, noise, 4000, 1000, 0.02, 0.02, 0.5f);
   return b;
 }
+Buffer bossHit0() { return bossHit(kClanks[0]); }
+Buffer bossHit1() { return bossHit(kClanks[1]); }
+Buffer bossHit2() { return bossHit(kClanks[2]); }
 
 Buffer bossDie() {
   Buffer b(samples(2.0));
@@ -584,6 +748,80 @@ Buffer shoot() {
   n.decay = 0.06;
   n.attack = 0.002;
   play(b, n, square());
+  return b;
+}
+
+// The boss spits a blade: a wet "ptoo" off its lips, then the blade whooshing away, the beat of
+// its spin quickening and its whistle rising as it goes.
+Buffer bossShoot() {
+  Buffer b(samples(0.35));
+  Noise noise(101);
+  // the p: a puff of air and the thump of the lips parting
+  burst(b, 0, 0.03, noise, 2500, 500, 0.006, 0.006, 0.8f);
+  boom(b, 0, 0.06, 190, 90, 0.01, 0.015, 0.4f);
+  Buffer source(b.size());
+  Note too = note(0.012, 0.09, midiHz(57), 0.7f);  // A up to E, pushed up as the cheeks empty
+  too.glideTo = midiHz(64);
+  too.attack = 0.004;
+  too.decay = 0.05;
+  voice(source, too, 0);
+  mouth(b, source, kOo, kOo);
+  // wet: spit droplets, whose pitch rises as they leave
+  for (auto [at, hz] : {std::pair{0.025, 900.0}, std::pair{0.06, 1300.0}}) {
+    Note drop = note(at, 0.04, hz, 0.3f);
+    drop.glideTo = hz * 2;
+    drop.decay = 0.015;
+    drop.attack = 0.002;
+    play(b, drop, pure());
+  }
+  Svf air;
+  const SineTable& s = sine();
+  const float fade = float(std::exp(-1.0 / (0.12 * kRate)));
+  float level = 2.f;
+  double spin = 0;
+  for (size_t i = samples(0.03); i < b.size(); ++i, level *= fade) {
+    const double t = seconds(i) - 0.03;
+    if (i % kFilterStep == 0) air.set(float(500 * std::exp2(t / 0.09)), 1.8f);
+    spin += (22 + 70 * t) / kRate;
+    const float beat = 0.6f + 0.4f * s(spin);
+    b[i] += std::min(1.f, float(t / 0.08)) * level * beat * air(noise()).band;
+  }
+  Note whistle = note(0.05, 0.28, midiHz(76), 0.06f);  // E up an octave
+  whistle.glideTo = midiHz(88);
+  whistle.attack = 0.04;
+  whistle.release = 0.12;
+  play(b, whistle, pure());
+  return b;
+}
+
+// The boss bursts: a blast of noise over a deep boom, then the pieces, sharp crackles thinning out
+// and a few chunks thudding down.
+Buffer bossExplosion() {
+  Buffer b(samples(1.2));
+  Noise noise(113);
+  burst(b, 0, 1.2, noise, 6500, 250, 0.18, 0.22, 1.2f);
+  boom(b, 0, 1.2, 120, 55, 0.12, 0.26, 1.1f);    // settling on A
+  boom(b, 0, 0.3, 330, 110, 0.025, 0.07, 0.6f);  // the knock a phone speaker can carry
+  // each crackle is a spike ringing at a pitch of its own: bits of rind and seed, not one sample
+  Svf ring;
+  const size_t from = samples(0.05);
+  const float thinning = float(std::exp(-1.0 / (0.45 * kRate))), fading = float(std::exp(-1.0 / (0.6 * kRate)));
+  float chance = float(240 * std::exp(-seconds(from) / 0.45) / kRate);  // of a crackle in a sample
+  float level = float(std::exp(-seconds(from) / 0.6));
+  for (size_t i = from; i < b.size(); ++i, chance *= thinning, level *= fading) {
+    float spark = 0;
+    if (0.5f + 0.5f * noise() < chance) {
+      ring.set(1800 + 1600 * (1 + noise()), 4);
+      spark = noise() > 0 ? level : -level;
+    }
+    b[i] += 0.5f * spark + 3.f * ring(spark).band;
+  }
+  for (auto [at, amp] :
+       {std::pair{0.42, 0.5f}, std::pair{0.58, 0.4f}, std::pair{0.77, 0.35f}, std::pair{0.93, 0.25f}}) {
+    burst(b, samples(at), 0.07, noise, 900, 300, 0.01, 0.015, amp, 2.f, true);
+    boom(b, samples(at), 0.08, 160, 80, 0.02, 0.025, amp * 0.6f);
+  }
+  for (float& v : b) v = saturate(1.5f * v);
   return b;
 }
 
@@ -764,9 +1002,16 @@ void registerSounds(eng::Audio& audio) {
       {"coins", coins},
       {"powerup", powerup},
       {"boss_arrive", bossArrive},
-      {"boss_hit", bossHit},
+      {"boss_hit", bossHit0},
+      {"boss_hit_1", bossHit1},
+      {"boss_hit_2", bossHit2},
       {"boss_die", bossDie},
       {"shoot", shoot},
+      {"boss_laugh_1", bossLaugh1},
+      {"boss_laugh_2", bossLaugh2},
+      {"boss_hurt", bossHurt},
+      {"boss_shoot", bossShoot},
+      {"boss_explosion", bossExplosion},
       {"level_complete", levelComplete},
       {"level_failed", levelFailed},
       {"countdown", countdown},

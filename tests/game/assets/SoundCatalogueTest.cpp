@@ -21,15 +21,39 @@ struct Sound {
 
 // The names scenes and components play sounds by.
 const std::vector<Sound> kSounds = {
-    {"cut", Kind::Effect},         {"cut_0", Kind::Effect},          {"cut_1", Kind::Effect},
-    {"cut_2", Kind::Effect},       {"splash", Kind::Effect},         {"pop", Kind::Effect},
-    {"glass", Kind::Effect},       {"praise", Kind::Effect},         {"hit", Kind::Effect},
-    {"bomb", Kind::Effect},        {"heart", Kind::Effect},          {"powerup", Kind::Effect},
-    {"bee", Kind::Loop},           {"bee_buzz", Kind::Loop},         {"bee_death", Kind::Effect},
-    {"knife_spin", Kind::Loop},    {"click", Kind::Effect},          {"coins", Kind::Effect},
-    {"boss_arrive", Kind::Effect}, {"boss_hit", Kind::Effect},       {"boss_die", Kind::Effect},
-    {"shoot", Kind::Effect},       {"level_complete", Kind::Effect}, {"level_failed", Kind::Effect},
-    {"countdown", Kind::Effect},   {"music_loop", Kind::Music},
+    {"cut", Kind::Effect},
+    {"cut_0", Kind::Effect},
+    {"cut_1", Kind::Effect},
+    {"cut_2", Kind::Effect},
+    {"splash", Kind::Effect},
+    {"pop", Kind::Effect},
+    {"glass", Kind::Effect},
+    {"praise", Kind::Effect},
+    {"hit", Kind::Effect},
+    {"bomb", Kind::Effect},
+    {"heart", Kind::Effect},
+    {"powerup", Kind::Effect},
+    {"bee", Kind::Loop},
+    {"bee_buzz", Kind::Loop},
+    {"bee_death", Kind::Effect},
+    {"knife_spin", Kind::Loop},
+    {"click", Kind::Effect},
+    {"coins", Kind::Effect},
+    {"boss_arrive", Kind::Effect},
+    {"boss_hit", Kind::Effect},
+    {"boss_hit_1", Kind::Effect},
+    {"boss_hit_2", Kind::Effect},
+    {"boss_die", Kind::Effect},
+    {"boss_laugh_1", Kind::Effect},
+    {"boss_laugh_2", Kind::Effect},
+    {"boss_hurt", Kind::Effect},
+    {"boss_shoot", Kind::Effect},
+    {"boss_explosion", Kind::Effect},
+    {"shoot", Kind::Effect},
+    {"level_complete", Kind::Effect},
+    {"level_failed", Kind::Effect},
+    {"countdown", Kind::Effect},
+    {"music_loop", Kind::Music},
 };
 
 double peakDb(const std::vector<int16_t>& s) {
@@ -92,6 +116,34 @@ TEST_F(SoundCatalogue, EveryStartMakesTheSameSamples) {
     SCOPED_TRACE(sound.name);
     EXPECT_TRUE(again.clip(sound.name)->samples == clip(sound.name).samples);
   }
+}
+
+// Sounds a component picks among at random, so that a repeated action does not sound like one
+// sample on repeat.
+const std::vector<std::vector<const char*>> kVariants = {
+    {"cut_0", "cut_1", "cut_2"},
+    {"boss_hit", "boss_hit_1", "boss_hit_2"},
+};
+
+// How alike two clips are at the start they share, from 1 (the same sound, at whatever level)
+// down to 0.
+double likeness(const std::vector<int16_t>& a, const std::vector<int16_t>& b) {
+  double ab = 0, aa = 0, bb = 0;
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+    ab += double(a[i]) * b[i];
+    aa += double(a[i]) * a[i];
+    bb += double(b[i]) * b[i];
+  }
+  return std::abs(ab) / std::sqrt(aa * bb);
+}
+
+TEST_F(SoundCatalogue, VariantsAreDifferentSoundsNotOneAtAnotherLevel) {
+  for (const auto& family : kVariants)
+    for (size_t i = 0; i < family.size(); ++i)
+      for (size_t j = i + 1; j < family.size(); ++j) {
+        SCOPED_TRACE(std::string(family[i]) + " and " + family[j]);
+        EXPECT_LT(likeness(clip(family[i]).samples, clip(family[j]).samples), 0.5);
+      }
 }
 
 struct SoundInTheScene : test::GameFixture {};
