@@ -9,7 +9,11 @@
 #include <type_traits>
 #include <variant>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/WidgetInfo.h"
 
 namespace app {
@@ -36,6 +40,50 @@ Json prefValue(const eng::SettingsStore::Value& value) {
       value);
 }
 
+Json vec3(const glm::vec3& v) { return Json::array({tidy(v.x), tidy(v.y), tidy(v.z)}); }
+Json color(const eng::Color& c) { return Json::array({tidy(c.r), tidy(c.g), tidy(c.b), tidy(c.a)}); }
+
+// The picture an object shows: a world sprite, else an interface image.
+void picture(const eng::Object& o, Json& j) {
+  if (const auto* sr = o.get<eng::SpriteRenderer>()) {
+    j["sprite"] = sr->sprite;
+    j["tint"] = color(sr->color);
+  } else if (const auto* img = o.get<eng::Image>()) {
+    j["sprite"] = img->sprite;
+    j["tint"] = color(img->color);
+  }
+}
+
+Json colliders(const eng::Object& o) {
+  Json list = Json::array();
+  for (const eng::Component* c : o.components())
+    if (const auto* col = dynamic_cast<const eng::Collider2D*>(c); col && !c->destroyed())
+      list.push_back({{"type", std::string(c->typeName())}, {"enabled", col->enabled()}, {"isTrigger", col->isTrigger}});
+  return list;
+}
+
+Json animator(const eng::Animator& a) {
+  Json j;
+  j["enabled"] = a.enabled();
+  j["speed"] = tidy(a.speed);
+  j["state"] = a.currentStateName();
+  Json params = Json::object();
+  Json triggers = Json::array();
+  for (const eng::Animator::ParameterValue& p : a.parameterValues()) {
+    switch (p.type) {
+      case eng::AnimParamType::Bool: params[std::string(p.name)] = p.value != 0.f; break;
+      case eng::AnimParamType::Int: params[std::string(p.name)] = int(p.value); break;
+      case eng::AnimParamType::Float: params[std::string(p.name)] = tidy(p.value); break;
+      case eng::AnimParamType::Trigger:
+        if (p.value != 0.f) triggers.push_back(std::string(p.name));
+        break;
+    }
+  }
+  j["parameters"] = std::move(params);
+  j["pendingTriggers"] = std::move(triggers);
+  return j;
+}
+
 Json object(const eng::Object& o) {
   Json j;
   j["path"] = o.path();
@@ -43,8 +91,10 @@ Json object(const eng::Object& o) {
   j["tag"] = o.tag();
   j["active"] = o.activeInHierarchy();
   j["activeSelf"] = o.activeSelf();
-  const glm::vec3 p = o.transform.position();
-  j["position"] = Json::array({tidy(p.x), tidy(p.y), tidy(p.z)});
+  j["position"] = vec3(o.transform.position());
+  j["rotation"] = tidy(o.transform.angleZ());
+  j["scale"] = vec3(o.transform.lossyScale());
+  picture(o, j);
   if (auto text = eng::widgetText(o)) j["text"] = *text;
   if (auto fill = eng::widgetFill(o)) j["fill"] = tidy(*fill);
   if (auto interactable = eng::widgetInteractable(o)) j["interactable"] = *interactable;
@@ -52,6 +102,8 @@ Json object(const eng::Object& o) {
   for (const eng::Component* c : o.components())
     if (!c->destroyed()) components.push_back(std::string(c->typeName()));
   j["components"] = std::move(components);
+  if (Json c = colliders(o); !c.empty()) j["colliders"] = std::move(c);
+  if (const auto* a = o.get<eng::Animator>()) j["animator"] = animator(*a);
   return j;
 }
 

@@ -8,12 +8,16 @@
 
 namespace scenes::layers {
 
-inline constexpr uint16_t kDefault = 1u << 0;    // anything not sorted below (boss parts, bullets)
+inline constexpr uint16_t kDefault = 1u << 0;    // anything not sorted below
 inline constexpr uint16_t kKnife = 1u << 1;
 inline constexpr uint16_t kPlayThing = 1u << 2;  // fruit, hurdles, bombs, hearts, the bee
 inline constexpr uint16_t kHalf = 1u << 3;
 inline constexpr uint16_t kJug = 1u << 4;
 inline constexpr uint16_t kZone = 1u << 5;       // the removal zone below the screen
+inline constexpr uint16_t kBoss = 1u << 6;       // the boss's body
+inline constexpr uint16_t kBullet = 1u << 7;     // the boss's bullets
+// The pieces of a shattered picture knock into each other and nothing else.
+inline constexpr uint16_t kFragment = 1u << 15;
 
 inline void knife(eng::Collider2D& c) {
   c.categoryBits = kKnife;
@@ -30,6 +34,15 @@ inline void half(eng::Collider2D& c) {
 inline void jug(eng::Collider2D& c) {
   c.categoryBits = kJug;
   c.maskBits = kHalf;
+}
+// The boss's body and bullets only matter to the knife.
+inline void boss(eng::Collider2D& c) {
+  c.categoryBits = kBoss;
+  c.maskBits = kKnife;
+}
+inline void bullet(eng::Collider2D& c) {
+  c.categoryBits = kBullet;
+  c.maskBits = kKnife;
 }
 inline void zone(eng::Collider2D& c) {
   c.categoryBits = kZone;

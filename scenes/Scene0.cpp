@@ -23,6 +23,7 @@
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
 #include "scenes/Ambience.h"
+#include "scenes/Bosses.h"
 #include "scenes/Build.h"
 #include "scenes/JugAndCustomers.h"
 #include "scenes/KnifeAndHazards.h"
@@ -55,6 +56,7 @@ struct Scene0 {
   eng::Object* music = nullptr;
   eng::Object* canvasObj = nullptr;
   eng::Object* menuContent = nullptr;
+  eng::Object* progression = nullptr;
 
   void build() {
     buildWorld();
@@ -158,6 +160,9 @@ struct Scene0 {
     HazardTemplates hazards = buildHazardTemplates(w, *canvasObj, &tutorial);
     buildPlayField(w, *gm, hazards);
     buildSpawnNotices(*canvasObj, *gm->sp);
+    // The level's progress leaves with the field when the boss comes; the knife's health stays.
+    gm->sp->progression = progression;
+    buildBosses(w, *canvasObj, *gm->sp);
     buildJugAndCustomers(w, *gm, *canvasObj, hazards.bee);
     buildTutorial(w, tutorial, *gm, *gm->tutorialsUI, hazards.bee);
   }
@@ -198,13 +203,15 @@ struct Scene0 {
 
   void buildHud(eng::Object& c) {
     eng::Object& hud = group(c, "HUDPanel");
-    image(hud, "ProgressBack", {540, 1810, 700, 56}, "bar_back", colors::white);
-    auto& fill = image(hud, "fillbar", {540, 1810, 680, 40}, "bar_fill", colors::leaf);
+    eng::Object& progress = group(hud, "progression");
+    progression = &progress;
+    image(progress, "ProgressBack", {540, 1810, 700, 56}, "bar_back", colors::white);
+    auto& fill = image(progress, "fillbar", {540, 1810, 680, 40}, "bar_fill", colors::leaf);
     fill.fillMethod = eng::FillMethod::Horizontal;
     fill.setFillAmount(0.f);
     gm->fillbar = fill;
-    gm->textCurrentLevel = label(hud, "textCurrentLevel", {140, 1810, 110, 110}, "1", 64, colors::ink);
-    gm->textNextLevel = label(hud, "textNextLevel", {940, 1810, 110, 110}, "2", 64, colors::ink);
+    gm->textCurrentLevel = label(progress, "textCurrentLevel", {140, 1810, 110, 110}, "1", 64, colors::ink);
+    gm->textNextLevel = label(progress, "textNextLevel", {940, 1810, 110, 110}, "2", 64, colors::ink);
     gm->HUDPanel = hud;
     uic->HUD = hud;
     hud.setActive(false);

@@ -240,23 +240,25 @@ void Spawning::Cleaner() {
 void Spawning::BossSpawner() {
   bossHere = true;
   show(getReadyText, false);
-  if (Bosses.empty()) {
-    fault("Bosses is empty; a boss level needs its bosses in the scene");
-    return;
-  }
   eng::Engine& e = eng::Engine::get();
-  auto randomBoss = [&]() { return Bosses[size_t(e.random.range(0, int(Bosses.size())))].get(); };
+  // An empty entry is no boss: the random pick is among the bosses that are there.
+  std::vector<eng::Object*> present;
+  for (const eng::ObjectRef& b : Bosses)
+    if (b) present.push_back(b.get());
+  auto randomBoss = [&]() -> eng::Object* {
+    return present.empty() ? nullptr : present[size_t(e.random.range(0, int(present.size())))];
+  };
 
   const int lv = level();
   eng::Object* boss = nullptr;
   if (lv >= 21) {
     boss = randomBoss();
-  } else if (!e.settings.hasKey("firstBoss")) {
+  } else if (!e.settings.hasKey("firstBoss") && !Bosses.empty() && Bosses[0]) {
     // The first boss of an install is always the first one, and it pauses for its tutorial.
     e.settings.setInt("firstBoss", 1);
     tutorialBoss_ = Bosses[0];
     invoke("bossTutStart", 6);
-    if (Bosses[0]) showBossObject(*Bosses[0]);
+    showBossObject(*Bosses[0]);
     return;
   } else {
     // Levels below 2 have no boss of their own, like an empty entry: any boss will do.
@@ -264,7 +266,15 @@ void Spawning::BossSpawner() {
     if (index >= 0 && size_t(index) < Bosses.size()) boss = Bosses[size_t(index)].get();
     if (!boss) boss = randomBoss();
   }
-  if (boss) showBossObject(*boss);
+  if (!boss) {
+    // A boss level with no boss to fight still ends: as a plain level does, with nothing left on
+    // the cleared field that waits for a boss.
+    fault("Bosses holds no boss for level " + std::to_string(lv) + "; the level completes without one");
+    cancelInvoke("PlayerSpawner");
+    LevelCompletedSimple();
+    return;
+  }
+  showBossObject(*boss);
 }
 
 // Showing the boss object is what brings it in: its own start-up runs the fight from there, and

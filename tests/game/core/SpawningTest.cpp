@@ -288,12 +288,38 @@ TEST_F(LevelEndTest, LaterBossLevelsBringTheirOwnBossOrAnyWhenTheirsIsMissing) {
     for (int i = 0; i < 3; ++i)
       if (bosses[size_t(i)]->activeSelf()) ++shown, which = i;
     EXPECT_EQ(shown, 1);
-    if (row.expected >= 0) EXPECT_EQ(which, row.expected);
+    if (row.expected >= 0) {
+      EXPECT_EQ(which, row.expected);
+    }
     EXPECT_FALSE(tutorial->activeSelf());
     at(13.05);
     EXPECT_FALSE(tutorial->activeSelf()) << "only the first boss of an install has a tutorial";
     for (eng::Object* r : std::vector<eng::Object*>(world().roots())) world().destroy(*r);
     frame();
+  }
+}
+
+TEST_F(LevelEndTest, ABossLevelWithNoBossToFightCompletesAsAPlainLevelWithOneLogLine) {
+  for (bool firstBoss : {false, true}) {
+    SCOPED_TRACE(firstBoss ? "a returning player" : "the first boss of an install");
+    if (firstBoss) prefs().setInt("firstBoss", 1);
+    bosses.clear();
+    buildEnd(4);
+    for (eng::Object* b : bosses) world().destroy(*b);
+    at(6.95);
+    EXPECT_FALSE(gm->lcc);
+    at(7.05);
+    EXPECT_TRUE(gm->lcc) << "the level is won without a boss";
+    at(13.05);
+    EXPECT_FALSE(health->activeSelf()) << "no boss health bar over the completion";
+    EXPECT_FALSE(tutorial->activeSelf());
+    int lines = 0;
+    for (const std::string& l : engine.log.lines()) lines += l.find("no boss for level 4") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(prefs().hasKey("firstBoss"), firstBoss) << "no boss was met, so the first boss is still to come";
+    for (eng::Object* r : std::vector<eng::Object*>(world().roots())) world().destroy(*r);
+    frame();
+    engine.log.clear();
   }
 }
 
