@@ -27,10 +27,12 @@ constexpr double kReadPause = 0.5;
 constexpr double kTapPause = 0.75;
 
 // How long the bot waits before it says the game cannot go on: on a panel with nothing it knows
-// to tap, in real seconds; in one level, in seconds of game time (the longest level needs about
-// eight minutes); in the tutorial, which takes about one.
+// to tap, in real seconds; in one level, in seconds of game time, by the jugs it asks for (a jug
+// takes the bot about two minutes at most, and a boss fight one or two more); in the tutorial,
+// which takes about one.
 constexpr double kStuckSeconds = 60;
-constexpr double kLevelSeconds = 1500;
+constexpr double kLevelBaseSeconds = 600;
+constexpr double kSecondsPerJug = 180;
 constexpr double kTutorialSeconds = 300;
 
 // Panels that stand between the bot and the level's end, and the controls that close them: the
@@ -387,7 +389,8 @@ bool Bot::checkStuck(const eng::Engine& e, const game::GameManager* gm) {
     why = "the knife died but neither the revive offer nor the failure panel appeared";
   } else if (started_ && game::GameManager::tutorialMode && seconds(e) > kTutorialSeconds) {
     why = "the tutorial did not hand over to play";
-  } else if (started_ && (seconds(e) > kLevelSeconds || now_ - startedAtUnscaled_ > 2 * kLevelSeconds)) {
+  } else if (const double limit = kLevelBaseSeconds + kSecondsPerJug * double(std::max(gm->jugsToFill, 1.f));
+             started_ && (seconds(e) > limit || now_ - startedAtUnscaled_ > 2 * limit)) {
     why = "the level never reached its jug goal (no completion)";
   }
   if (why.empty()) return true;

@@ -15,6 +15,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/core/GameManager.h"
 #include "game/core/Spawning.h"
@@ -229,9 +230,11 @@ void buildSpawnNotices(eng::Object& canvas, game::Spawning& sp) {
   next.setActive(false);
   sp.BossWillBe = next;
 
-  eng::Object& tutorial = group(canvas, "bossTutorial", {540, 760, 900, 260});
-  label(tutorial, "Text", {540, 760, 900, 260}, "Rest the blade on the boss to hurt it. Dodge its shots!", 60,
-        colors::ink);
+  // It shows over the boss's dark arena: light text on a dark board.
+  eng::Object& tutorial = group(canvas, "bossTutorial", {540, 760, 940, 300});
+  image(tutorial, "Board", {540, 760, 940, 300}, "panel", colors::dim).raycastTarget = false;
+  label(tutorial, "Text", {540, 760, 860, 260}, "Rest the blade on the boss to hurt it. Dodge its shots!", 60,
+        colors::white);
   tutorial.setActive(false);
   sp.bossTutorial = tutorial;
 }

@@ -17,6 +17,7 @@
 #include "game/play/FruitParent.h"
 #include "game/play/Hurdles.h"
 #include "scenes/ArtCatalogue.h"
+#include "scenes/BossLooks.h"
 #include "scenes/Build.h"
 #include "scenes/Layers.h"
 #include "scenes/PlayField.h"
@@ -194,7 +195,15 @@ void buildHighlights(eng::Object& ui, game::TutorialController& tc) {
   tc.wordprogression = word.object();
 
   eng::Object& boss = group(ui, "comingBoss");
-  picture(boss, "Boss", {540, 1010, 420, 420}, "boss_0").preserveAspect = true;
+  // The first boss as it will show up: its body with its face laid over, at the table's placement.
+  constexpr Rect kBossPicture{540, 1010, 420, 420};
+  const art::BossLook& first = art::kBossLooks[0];
+  const float perUnit = kBossPicture.w / art::kBossBodySize.x;
+  picture(boss, "Boss", kBossPicture, std::string(first.body)).preserveAspect = true;
+  picture(boss, "Face",
+          {kBossPicture.x + first.faceOffset.x * perUnit, kBossPicture.y + first.faceOffset.y * perUnit,
+           first.faceSize.x * perUnit, first.faceSize.y * perUnit},
+          std::string(art::kBossFaceNormal));
   label(boss, "Text", {540, 745, 900, 120}, "BOSS AHEAD!", 96, colors::berry).bold = true;
   boss.setActive(false);
   tc.comingBoss = boss;

@@ -44,11 +44,12 @@ struct SpawnDirectorTest : test::GameFixture {
     sp = &director->add<game::Spawning>();
     sp->gm = *gm;
     sp->flow = *flow;
-    for (char c : templates) sp->spawnObj.emplace_back(world().createTemplate(std::string(1, c) + "_fruit"));
+    // append() rather than +: at -O2 GCC 12 warns falsely (-Wrestrict) on a short literal joined to a string.
+    for (char c : templates) sp->spawnObj.emplace_back(world().createTemplate(std::string(1, c).append("_fruit")));
     sp->spawnObjHurdles.emplace_back(world().createTemplate("Hurdle"));
     points = &world().create("points");
     for (int i = 0; i < 3; ++i) {
-      eng::Object& p = world().create("p" + std::to_string(i), points);
+      eng::Object& p = world().create(std::string("p").append(std::to_string(i)), points);
       p.transform.localPosition = {float(i) * 2.f, 11.f, 0.f};
       sp->spawnPoints.emplace_back(p);
       sp->spawnPoints2.emplace_back(p);
