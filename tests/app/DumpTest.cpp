@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "app/Dump.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -119,6 +123,64 @@ TEST_F(DumpTest, WidgetsAddTheirTextFillAndInteractable) {
       if (o.contains(key)) widget[key] = o[key];
     EXPECT_EQ(widget, rows[i].expected);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DumpTest, ObjectsShowTheirTurnScalePictureCollidersAndAnimator) {
+  auto& boss = world().create("Boss");
+  boss.transform.localScale = {2, 2, 1};
+  auto& body = world().create("Body", &boss);
+  body.transform.setLocalAngleZ(30.f);
+  body.transform.localScale = {1, 0.5f, 1};
+  auto& look = body.add<eng::SpriteRenderer>();
+  look.sprite = "boss_0";
+  look.color = {1, 0.5f, 0.25f, 1};
+  body.add<eng::CircleCollider2D>();
+  auto& sensor = body.add<eng::BoxCollider2D>();
+  sensor.isTrigger = true;
+  sensor.setEnabled(false);
+  auto controller = std::make_shared<eng::AnimatorController>();
+  controller->parameters = {{"Hit", eng::AnimParamType::Bool},
+                            {"Rage", eng::AnimParamType::Float, 0.5f},
+                            {"Lives", eng::AnimParamType::Int, 3},
+                            {"Shoot", eng::AnimParamType::Trigger},
+                            {"Death", eng::AnimParamType::Trigger}};
+  controller->states.push_back(eng::AnimState("Idle", 1, true));
+  auto& anim = body.add<eng::Animator>();
+  anim.controller = controller;
+  anim.speed = 0.25f;
+  frame();
+  anim.setBool("Hit", true);
+  anim.setTrigger("Shoot");
+
+  const app::Json dump = app::makeDump(engine);
+  const app::Json& b = dump["objects"][1];
+  ASSERT_EQ(b["path"], "Boss/Body");
+  EXPECT_NEAR(b["rotation"].get<double>(), 30.0, 1e-4) << "degrees about z";
+  EXPECT_EQ(b["scale"].get<std::vector<float>>(), (std::vector<float>{2, 1, 1})) << "the scale it is drawn at";
+  EXPECT_EQ(b["sprite"], "boss_0");
+  EXPECT_EQ(b["tint"].get<std::vector<float>>(), (std::vector<float>{1, 0.5f, 0.25f, 1}));
+  ASSERT_EQ(b["colliders"].size(), 2u);
+  EXPECT_EQ(b["colliders"][0]["type"], "CircleCollider2D");
+  EXPECT_EQ(b["colliders"][0]["enabled"], true);
+  EXPECT_EQ(b["colliders"][1]["type"], "BoxCollider2D");
+  EXPECT_EQ(b["colliders"][1]["enabled"], false);
+  EXPECT_EQ(b["colliders"][1]["isTrigger"], true);
+  const app::Json& a = b["animator"];
+  EXPECT_EQ(a["speed"], 0.25);
+  EXPECT_EQ(a["state"], "Idle");
+  EXPECT_EQ(a["parameters"]["Hit"], true);
+  EXPECT_EQ(a["parameters"]["Lives"], 3);
+  EXPECT_EQ(a["parameters"]["Rage"], 0.5);
+  EXPECT_FALSE(a["parameters"].contains("Shoot")) << "triggers are listed while they wait, not as values";
+  EXPECT_EQ(a["pendingTriggers"].get<std::vector<std::string>>(), std::vector<std::string>{"Shoot"});
+  const app::Json& root = dump["objects"][0];
+  EXPECT_EQ(root["rotation"], 0.0);
+  EXPECT_FALSE(root.contains("sprite") || root.contains("colliders") || root.contains("animator"))
+      << "only what an object has";
 }
 
 }  // namespace
