@@ -277,13 +277,6 @@ bool Bot::completed(eng::Engine& e, eng::FrameInput& in) {
     reported_ = true;
     report(e, "completed");
     if (++played_ >= levels_) return finish();
-    const int next = level_ + 1;
-    bool boss = false;
-    e.world.forEach([&](eng::Object& o) { boss = boss || o.compareTag("BossParent") || o.compareTag("Boss"); });
-    if (next % 2 == 0 && !boss) {
-      out_ << "level " << next << " boss levels not available yet\n";
-      return finish();
-    }
   }
   if (!claimed_) {
     // The plain reward, where the panel offers it as a control of its own; with none, Next is all.

@@ -33,7 +33,6 @@ namespace app {
 // per level on `out`:
 //   level L completed|failed coins C jugs J seconds S
 // and, when the game cannot go on, one line saying why:
-//   level L boss levels not available yet
 //   level L unfinished after S seconds: WHAT
 BotStep makeBot(eng::Engine& engine, int levels, std::ostream& out);
 

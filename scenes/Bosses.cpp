@@ -316,6 +316,7 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   auto& motion = root.add<eng::Animator>();
   motion.controller = prowl(f);
   motion.speed = f.BossSpeed;
+  motion.keepStateOnDisable = true;  // the first boss's tutorial pauses it; it goes on from where it stood
   auto& voice = root.add<eng::AudioSource>();
   voice.playOnAwake = false;
 

@@ -99,3 +99,86 @@ TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c \
   '"$1" --seed 1 --seconds 3 --data-dir "$2" & sleep 2; import -window root "$3"; wait' \
   _ "$TAMBLOR" "$(fresh)" "$root"
 echo "$root"
+
+# The first boss, as a returning player meets it on level 2: the intro as the curtain parts, the
+# rage with bullets in flight, and the shatter. A headless run is exact, so its moments are found
+# in dumps taken along the run; a window runs in real time (about nine minutes to the boss), so
+# there X takes the picture when the game's log says the moment has come.
+boss_dir() { at_level 2; }
+probe() {  # probe SECONDS: one dump of the bot's level-2 run at that moment
+  local d
+  d=$(boss_dir)
+  SDL_VIDEODRIVER=dummy "$TAMBLOR" --headless --autoplay --levels 1 --seed 3 --data-dir "$d" --seconds "$1" \
+    --dump "$WORK/probe_$1.json" >/dev/null
+}
+export -f probe boss_dir at_level returning fresh
+export TAMBLOR WORK
+moment() {  # moment KIND: the first probed second at which the dump shows it
+  python3 - "$WORK" "$1" <<'PY'
+import glob, json, os, sys
+work, kind = sys.argv[1:]
+def shows(d):
+    live = [o for o in d["objects"] if o["active"]]
+    names = {o["name"] for o in live}
+    if kind == "boss":
+        return any(o["tag"] == "BossParent" for o in live)
+    if kind == "curtain":
+        return "bossCurtain" in names
+    if kind == "rage":
+        return "bossBG2" in names and any("Projectile" in o["components"] for o in live)
+    if kind == "shatter":
+        return any("ShatterFragment" in o["components"] for o in live)
+found = []
+for f in glob.glob(os.path.join(work, "probe_*.json")):
+    t = float(os.path.basename(f)[6:-5])
+    if shows(json.load(open(f))):
+        found.append(t)
+print(min(found) if found else "")
+PY
+}
+plus() { awk -v a="$1" -v b="$2" 'BEGIN { print a + b }'; }
+seq 300 4 700 | xargs -P "$(nproc)" -I{} bash -c 'probe {}'
+arrival=$(moment boss)
+[[ -n $arrival ]] || { echo "screenshots: the bot met no boss on level 2 by 700 s" >&2; exit 1; }
+rm -f "$WORK"/probe_*.json
+seq "$(plus "$arrival" -4)" 0.25 "$(plus "$arrival" 60)" | xargs -P "$(nproc)" -I{} bash -c 'probe {}'
+# The curtain a moment before it is gone, the rage as the latest bullet leaps, the pieces in flight.
+declare -A after=([curtain]=3.9 [rage]=0.6 [shatter]=0.4)
+for kind in curtain rage shatter; do
+  at=$(moment "$kind")
+  [[ -n $at ]] || { echo "screenshots: no $kind seen in the level-2 boss fight" >&2; exit 1; }
+  at=$(plus "$at" "${after[$kind]}")
+  for size in 540x960 1080x1920; do
+    file="$OUT/boss_${kind}_${size}_headless.png"
+    TAMBLOR_WINDOW_SIZE=$size SDL_VIDEODRIVER=dummy "$TAMBLOR" --headless --autoplay --levels 1 --seed 3 \
+      --data-dir "$(boss_dir)" --seconds "$at" --screenshot "$file" >/dev/null
+    echo "$file"
+  done
+done
+
+# In a window: X's picture of the window at each moment the log names.
+TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c '
+  log=$1/boss.log out=$2
+  : >"$log"
+  "$3" --autoplay --levels 1 --seed 3 --data-dir "$4" --log "$log" >/dev/null &
+  game=$!
+  grab() {
+    sleep "$2"
+    import -window "$(xdotool search --name Tamblor | head -n 1)" "$out/boss_$1_540x960_window.png"
+    echo "$out/boss_$1_540x960_window.png"
+  }
+  shots() { grep -c " shoots$" "$log" || true; }
+  step=curtain
+  while kill -0 $game 2>/dev/null && [[ $step != done ]]; do
+    case $step in
+      curtain) grep -q " comes in behind the curtain$" "$log" && { grab curtain 3.9; step=rage; } ;;
+      rage) grep -q " rages$" "$log" && { seen=$(shots); step=shot; } ;;
+      shot) [[ $(shots) -gt $seen ]] && { grab rage 0.6; step=shatter; } ;;
+      shatter) grep -q " shatters$" "$log" && { grab shatter 0.4; step=done; } ;;
+    esac
+    sleep 0.05
+  done
+  kill $game 2>/dev/null || true
+  wait || true
+  [[ $step == done ]] || { echo "screenshots: the windowed boss fight stopped before its shatter ($step)" >&2; exit 1; }
+' _ "$WORK" "$OUT" "$TAMBLOR" "$(boss_dir)"

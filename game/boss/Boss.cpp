@@ -53,6 +53,7 @@ void Boss::start() {
 }
 
 eng::Routine Boss::Cutscene() {
+  say("comes in behind the curtain");
   show(bossCurtain, true);
   if (col) col->setEnabled(false);
   playOnce(bossLaugh1);
@@ -83,6 +84,7 @@ void Boss::Shoot() {
 void Boss::Shooting() {
   eng::Engine& e = eng::Engine::get();
   if (projectile && muzzle) {
+    say("shoots");
     eng::Object& bullet = e.world.instantiate(*projectile, muzzle.get());
     bullet.setParent(nullptr, true);
     if (auto* p = bullet.get<Projectile>()) p->downForce = bulletSpeed;
@@ -111,6 +113,7 @@ void Boss::Damage() {
   }
   if (health < halfHealth() && !rage) {
     rage = true;
+    say("rages");
     show(bossBG1, false);
     show(bossBG2, true);
     trigger(bossHolder, "Transition");
@@ -143,6 +146,7 @@ eng::Routine Boss::Death() {
   co_await eng::seconds(kExplosionFlash);
 
   show(colliderExplode, true);
+  say("shatters");
   if (explode) explode->shatter();
   show(expression, false);
   show(victoryText, false);
@@ -177,6 +181,8 @@ void Boss::playOnly(const eng::ClipHandle& clip) {
 void Boss::playOnce(const eng::ClipHandle& clip) {
   if (audioSource) audioSource->playOneShot(clip);
 }
+
+void Boss::say(const char* what) { eng::Engine::get().log.line(object().name() + " " + what); }
 
 void Boss::setMotionSpeed(float speed) {
   if (bossParent) bossParent->speed = speed;

@@ -83,6 +83,8 @@ private:
   void playOnly(const eng::ClipHandle& clip);  // stops whatever the source plays first
   void playOnce(const eng::ClipHandle& clip);
   void setMotionSpeed(float speed);
+  // The fight's milestones in the log, so a run can be followed (and pictured) from outside.
+  void say(const char* what);
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "ShatterFixture.h"
 #include "engine/effects/ExplosionField.h"
+#include "engine/effects/ExplosionOnShow.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace {
@@ -98,6 +99,30 @@ TEST_F(ExplosionFieldTest, APictureBlownUpAsItBreaksFliesApart) {
   frames(30);
   for (auto [f, distance] : start)
     EXPECT_GT(glm::distance(glm::vec2(f->object().transform.position()), glm::vec2(2.f, 1.f)), distance + 1.f);
+}
+
+// A shockwave shown in the frame its boss breaks: the blast waits for the next physics step, when the
+// pieces exist, and goes off once per showing.
+TEST_F(ExplosionFieldTest, AShockwaveShownAsAPictureBreaksThrowsItsPiecesOncePerShowing) {
+  auto& shatter = picture("Boss", {0.f, 0.f});
+  eng::Object& ring = world().create("Shockwave");
+  ring.add<eng::ExplosionOnShow>();
+  ring.setActive(false);
+  frame();
+  ring.setActive(true);
+  shatter.shatter();
+  ASSERT_FALSE(fragments().empty());
+  for (eng::ShatterFragment* f : fragments())
+    EXPECT_EQ(f->object().get<eng::Rigidbody2D>()->velocity, glm::vec2(0.f)) << "nothing has pushed it yet";
+  frame();
+  std::map<eng::ShatterFragment*, float> speed;
+  for (eng::ShatterFragment* f : fragments()) {
+    speed[f] = glm::length(f->object().get<eng::Rigidbody2D>()->velocity);
+    EXPECT_GT(speed[f], 0.5f);
+  }
+  frames(10);
+  for (auto [f, was] : speed)
+    EXPECT_NEAR(glm::length(f->object().get<eng::Rigidbody2D>()->velocity), was, 0.05f) << "one blast, not one a step";
 }
 
 }  // namespace
