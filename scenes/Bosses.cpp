@@ -406,7 +406,7 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   boss.ps = sparksObj;
 
   eng::Object& blast = w.create("explodePS", &holder);
-  auto& debris = emitter(blast, "debris", look.backdrop);
+  auto& debris = emitter(blast, "debris", look.rageBackdrop);  // the fire of its rage, bursting out
   debris.burst = 70;
   debris.emissionRate = 0.f;
   debris.duration = 0.2f;

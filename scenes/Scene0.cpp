@@ -28,6 +28,9 @@
 #include "scenes/JugAndCustomers.h"
 #include "scenes/KnifeAndHazards.h"
 #include "scenes/PlayField.h"
+#include "scenes/Sharing.h"
+#include "scenes/StorePanel.h"
+#include "scenes/WheelPanel.h"
 #include "scenes/Tutorial.h"
 #include "scenes/WordList.h"
 
@@ -38,7 +41,6 @@ namespace {
 // World layout: the camera sees 20 units from bottom to top; the knife spins low on the screen.
 constexpr float kCameraSize = 10.f;
 constexpr glm::vec3 kKnifeHome{0.f, -4.5f, 0.f};
-constexpr int kKnives = 49;  // store indices 0..48
 // How long the loading overlay covers a freshly built scene before the menu decision.
 constexpr float kLoadingSeconds = 1.2f;
 // Where the rating dialog sends a player: the game's store page, or a mail to us.
@@ -139,11 +141,6 @@ struct Scene0 {
       (std::string(name) == "confeti" ? gm->confeti : gm->confeti2) = c;
     }
 
-    eng::Object& storeObj = w.create("st");
-    auto& store = storeObj.add<game::Store>();
-    for (int i = 0; i < kKnives; ++i) store.knife.push_back("knife_" + std::to_string(i % 10));
-    store.selectedKnife = player;
-    gm->st = store;
 
     eng::Object& uiObj = w.create("ui");
     uic = &uiObj.add<game::UserInterfaceController>();
@@ -199,6 +196,7 @@ struct Scene0 {
     bind(tap, *uic, "TapToPlay");
     bind(tap, *uic, "TapSound");
     gm->btnTapToStart = tap.object();
+    buildShareControls(w, content);
   }
 
   void buildHud(eng::Object& c) {
@@ -302,6 +300,9 @@ struct Scene0 {
     uic->privacyPolicy = privacy;
 
     buildRatingDialog(c);
+    // The store before the wheel: the wheel's knife awards go through the store.
+    buildStorePanel(w, c, *gm, *uic);
+    buildWheelPanel(w, c, *gm, *uic);
 
     gm->tutorialsUI = group(c, "tutorialsUI");
     gm->tutorialsUI->setActive(false);
