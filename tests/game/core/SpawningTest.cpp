@@ -236,18 +236,25 @@ TEST_F(LevelEndTest, AnEvenLevelClearsTheFieldAndBringsTheFirstBossWithItsTutori
   buildEnd(4);
   struct Row {
     double at;
-    bool ready, field, boss, knifeHome, bossHealth, tutorial, bossAnimating;
+    bool customers, ready, field, boss, knifeHome, bossHealth, tutorial, bossAnimating;
   };
   const std::vector<Row> rows = {
-      {0.05, true, true, false, false, false, false, true},   {5.95, true, true, false, false, false, false, true},
-      {6.05, true, false, false, false, false, false, true},  {6.95, true, false, false, false, false, false, true},
-      {7.05, false, false, true, false, false, false, true},  {12.95, false, false, true, false, false, false, true},
-      {13.05, false, false, true, true, true, true, false},   {14.95, false, false, true, true, true, true, false},
-      {15.05, false, false, true, true, true, false, true},
+      {0.05, true, true, true, false, false, false, false, true},
+      {1.95, true, true, true, false, false, false, false, true},
+      {2.05, false, true, true, false, false, false, false, true},
+      {5.95, false, true, true, false, false, false, false, true},
+      {6.05, false, true, false, false, false, false, false, true},
+      {6.95, false, true, false, false, false, false, false, true},
+      {7.05, false, false, false, true, false, false, false, true},
+      {12.95, false, false, false, true, false, false, false, true},
+      {13.05, false, false, false, true, true, true, true, false},
+      {14.95, false, false, false, true, true, true, true, false},
+      {15.05, false, false, false, true, true, true, false, true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.at);
     at(row.at);
+    EXPECT_EQ(characters->activeSelf(), row.customers);
     EXPECT_EQ(ready->activeSelf(), row.ready);
     EXPECT_EQ(flow->activeSelf(), row.field);
     EXPECT_EQ(points->activeSelf(), row.field);
