@@ -261,10 +261,27 @@ std::shared_ptr<eng::AnimatorController> aura() {
   return c;
 }
 
-eng::ParticleSystem& emitter(eng::Object& o, const char* sprite, eng::Color colour) {
+// What an emitter sends out; the rest of its settings are the engine's defaults.
+struct Emission {
+  const char* sprite;
+  eng::Color colour;
+  float size, speed, lifetime, gravity;
+  float rate = 0.f;  // particles a second while it plays
+  int burst = 0;     // particles at once when it starts
+  bool looping = false;
+};
+
+eng::ParticleSystem& emitter(eng::Object& o, const Emission& e) {
   auto& ps = o.add<eng::ParticleSystem>();
-  ps.sprite = sprite;
-  ps.startColor = colour;
+  ps.sprite = e.sprite;
+  ps.startColor = e.colour;
+  ps.startSize = e.size;
+  ps.startSpeed = e.speed;
+  ps.startLifetime = e.lifetime;
+  ps.gravity = e.gravity;
+  ps.emissionRate = e.rate;
+  ps.burst = e.burst;
+  ps.looping = e.looping;
   ps.sortingLayer = kEffectLayer;
   return ps;
 }
@@ -289,13 +306,7 @@ eng::Object& bulletTemplate(eng::World& w) {
   eng::Object& glow = sprite(w, &bullet, "Glow", glm::vec3(0.f), "dot", glm::vec2(1.2f), kBulletLayer, 0);
   glow.get<eng::SpriteRenderer>()->color = {1.f, 0.25f, 0.2f, 0.35f};
   eng::Object& trail = w.create("Trail", &bullet);
-  auto& sparks = emitter(trail, "spark", {1.f, 0.75f, 0.3f, 1.f});
-  sparks.looping = true;
-  sparks.emissionRate = 18.f;
-  sparks.startSize = 0.16f;
-  sparks.startSpeed = 0.8f;
-  sparks.startLifetime = 0.35f;
-  sparks.gravity = 0.f;
+  emitter(trail, {"spark", {1.f, 0.75f, 0.3f, 1.f}, 0.16f, 0.8f, 0.35f, 0.f, 18.f, 0, true});
   sprite(w, &bullet, "blade", glm::vec3(0.f), std::string(art::kBulletBlade), kBladeSize, kBulletLayer, 1);
   return bullet;
 }
@@ -395,25 +406,13 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
 
   eng::Object& sparksObj = w.create("ps", &body);
   sparksObj.transform.localPosition = {look.colliderOffset.x, look.colliderOffset.y - look.colliderRadius * 0.7f, 0.f};
-  auto& sparks = emitter(sparksObj, "spark", {1.f, 0.92f, 0.55f, 1.f});
-  sparks.looping = true;
-  sparks.playOnAwake = false;
-  sparks.emissionRate = 40.f;
-  sparks.startSize = 0.3f;
-  sparks.startSpeed = 5.f;
-  sparks.startLifetime = 0.45f;
-  sparks.gravity = 9.f;
+  // Played while the blade grinds the body, and at the bottom of the prowl.
+  emitter(sparksObj, {"spark", {1.f, 0.92f, 0.55f, 1.f}, 0.3f, 5.f, 0.45f, 9.f, 40.f, 0, true}).playOnAwake = false;
   boss.ps = sparksObj;
 
   eng::Object& blast = w.create("explodePS", &holder);
-  auto& debris = emitter(blast, "debris", look.rageBackdrop);  // the fire of its rage, bursting out
-  debris.burst = 70;
-  debris.emissionRate = 0.f;
-  debris.duration = 0.2f;
-  debris.startSize = 0.4f;
-  debris.startSpeed = 9.f;
-  debris.startLifetime = 1.2f;
-  debris.gravity = 8.f;
+  // The fire of its rage bursting out, once each time it is shown.
+  emitter(blast, {"debris", look.rageBackdrop, 0.4f, 9.f, 1.2f, 8.f, 0.f, 70}).duration = 0.2f;
   blast.setActive(false);
   boss.explodePS = blast;
 
