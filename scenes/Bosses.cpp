@@ -58,16 +58,16 @@ struct Fighter {
   double lap;           // seconds for one lap at speed 1
 };
 constexpr Fighter kFighters[] = {
-    {"TOMATO TYRANT", 24, 3.6f, 3.5f, 1.f, 2.6f, 1.6f, 1, 2, 0.f, 8.0},
-    {"EGGPLANT ENFORCER", 30, 3.4f, 4.0f, 1.f, 2.8f, 2.0f, 1, 1, 0.25f, 7.0},
-    {"PINEAPPLE PIRATE", 36, 3.2f, 4.3f, 1.05f, 3.0f, 1.8f, 2, 1, 0.f, 9.0},
-    {"MELON MENACE", 42, 3.0f, 4.6f, 1.05f, 2.4f, 2.4f, 1, 2, 0.5f, 8.0},
-    {"ONION OGRE", 48, 2.9f, 5.0f, 1.1f, 3.0f, 2.2f, 3, 2, 0.f, 11.0},
-    {"CARROT CRUSHER", 54, 2.8f, 5.3f, 1.1f, 3.1f, 1.9f, 2, 3, 0.25f, 10.0},
-    {"CHILI CHOMPER", 60, 2.6f, 5.6f, 1.15f, 2.9f, 2.5f, 3, 1, 0.f, 9.0},
-    {"BROCCOLI BRAWLER", 66, 2.5f, 6.0f, 1.15f, 3.1f, 2.3f, 1, 3, 0.5f, 10.0},
-    {"PUMPKIN KING", 72, 2.4f, 6.3f, 1.2f, 3.2f, 2.6f, 2, 3, 0.f, 11.0},
-    {"DURIAN DREAD", 80, 2.2f, 6.8f, 1.25f, 3.2f, 2.7f, 3, 2, 0.25f, 12.0},
+    {"TOMATO TYRANT", 30, 3.6f, 3.5f, 1.f, 2.6f, 1.6f, 1, 2, 0.f, 8.0},
+    {"EGGPLANT ENFORCER", 36, 3.4f, 4.0f, 1.f, 2.8f, 2.0f, 1, 1, 0.25f, 7.0},
+    {"PINEAPPLE PIRATE", 42, 3.2f, 4.3f, 1.05f, 3.0f, 1.8f, 2, 1, 0.f, 9.0},
+    {"MELON MENACE", 50, 3.0f, 4.6f, 1.05f, 2.4f, 2.4f, 1, 2, 0.5f, 8.0},
+    {"ONION OGRE", 58, 2.9f, 5.0f, 1.1f, 3.0f, 2.2f, 3, 2, 0.f, 11.0},
+    {"CARROT CRUSHER", 66, 2.8f, 5.3f, 1.1f, 3.1f, 1.9f, 2, 3, 0.25f, 10.0},
+    {"CHILI CHOMPER", 74, 2.6f, 5.6f, 1.15f, 2.9f, 2.5f, 3, 1, 0.f, 9.0},
+    {"BROCCOLI BRAWLER", 82, 2.5f, 6.0f, 1.15f, 3.1f, 2.3f, 1, 3, 0.5f, 10.0},
+    {"PUMPKIN KING", 90, 2.4f, 6.3f, 1.2f, 3.2f, 2.6f, 2, 3, 0.f, 11.0},
+    {"DURIAN DREAD", 100, 2.2f, 6.8f, 1.25f, 3.2f, 2.7f, 3, 2, 0.25f, 12.0},
 };
 static_assert(std::size(kFighters) == std::size(art::kBossLooks));
 

@@ -167,13 +167,12 @@ TAMBLOR_WINDOW_SIZE=540x960 env -u SDL_VIDEODRIVER "${XVFB[@]}" bash -c '
     import -window "$(xdotool search --name Tamblor | head -n 1)" "$out/boss_$1_540x960_window.png"
     echo "$out/boss_$1_540x960_window.png"
   }
-  shots() { grep -c " shoots$" "$log" || true; }
+  # Bullets live five seconds and come every few, so some are in flight as the rage begins.
   step=curtain
   while kill -0 $game 2>/dev/null && [[ $step != done ]]; do
     case $step in
       curtain) grep -q " comes in behind the curtain$" "$log" && { grab curtain 3.9; step=rage; } ;;
-      rage) grep -q " rages$" "$log" && { seen=$(shots); step=shot; } ;;
-      shot) [[ $(shots) -gt $seen ]] && { grab rage 0.6; step=shatter; } ;;
+      rage) grep -q " rages$" "$log" && { grab rage 0.5; step=shatter; } ;;
       shatter) grep -q " shatters$" "$log" && { grab shatter 0.4; step=done; } ;;
     esac
     sleep 0.05
