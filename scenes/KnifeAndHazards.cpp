@@ -1,6 +1,7 @@
 #include "scenes/Layers.h"
 #include "scenes/KnifeAndHazards.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -236,9 +237,13 @@ KnifeParts buildKnife(eng::World& w, eng::Object& player, game::GameManager& gm,
   }
 
   player.add<game::KnifeDrag>();
+  // The blade spins, so what must stay on screen is the square it sweeps, not the upright
+  // blade: an undrawn picture of that size is what the clamp measures.
   auto& clamp = player.add<game::AliBoundariesOrthographic>();
   clamp.MainCamera = eng::Camera::main();
-  clamp.sp = blade.get<eng::SpriteRenderer>();
+  const float sweep = std::max(artSize.x, artSize.y);
+  clamp.sp = *sprite(w, &player, "spinReach", glm::vec3(0.f), "", glm::vec2(sweep), kKnifeLayer)
+                  .get<eng::SpriteRenderer>();
   return parts;
 }
 

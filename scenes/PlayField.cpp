@@ -225,7 +225,9 @@ void buildSpawnNotices(eng::Object& canvas, game::Spawning& sp) {
   ready.setActive(false);
   sp.getReadyText = ready;
 
+  // Gold on a dark board: bare, it was pale yellow on the pale kitchen wall.
   eng::Object& next = group(canvas, "BossWillBe", {540, 1300, 900, 160});
+  image(next, "Board", {540, 1300, 860, 170}, "panel", colors::dim).raycastTarget = false;
   label(next, "Text", {540, 1300, 900, 160}, "NEXT LEVEL: BOSS!", 80, colors::sun).bold = true;
   next.setActive(false);
   sp.BossWillBe = next;

@@ -30,6 +30,12 @@ void stopAndPlayDeath::onEnable() {
   invoke("EC", kArmAfterActivation);
 }
 
+// A bee that leaves by any other way than the blade (the level ends, the field is cleared for a
+// boss) takes its hint with it.
+void stopAndPlayDeath::onDisable() {
+  if (beeTut) beeTut->setActive(false);
+}
+
 void stopAndPlayDeath::update() {
   if (ctime >= timeReqForTut) {
     if (!once) {

@@ -33,6 +33,7 @@ public:
 
   // --- lifecycle ---
   void onEnable() override;
+  void onDisable() override;
   void update() override;
 
   // --- operations ---

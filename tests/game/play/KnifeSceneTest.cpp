@@ -161,7 +161,7 @@ TEST_F(KnifeSceneTest, ADragMovesTheKnifeAsFarInTheWorldUntilTheScreenEdge) {
   const Row rows[] = {
       {"a tenth of the screen across", {540, 400}, {648, 400}, false, {1.125f, -4.5f}},
       {"up and to the left", {540, 400}, {432, 592}, false, {-1.125f, -2.5f}},
-      {"far right stops half a blade from the edge", {100, 400}, {1080, 400}, false, {5.625f - 0.45f, -4.5f}},
+      {"far right keeps the whole spinning blade on screen", {100, 400}, {1080, 400}, false, {5.625f - 1.8f, -4.5f}},
       {"far down stops a blade and the jug's room above the bottom",
        {540, 900},
        {540, 0},
