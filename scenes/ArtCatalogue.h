@@ -47,6 +47,8 @@ inline constexpr float kJugInsideRight = 0.60f;
 inline constexpr float kJugInsideBottom = -1.32f;
 inline constexpr float kJugInsideTop = 0.88f;
 inline constexpr int kJugLayers = 30;
+// A juice layer's picture is this many bands tall: its lower part fades over the layer below.
+inline constexpr float kJugLayerReach = 1.5f;
 
 // Customers (2.0 x 2.6) wear a face (1.1 x 0.8) centred here.
 inline constexpr glm::vec2 kFaceOnCharacter{0.f, 0.27f};

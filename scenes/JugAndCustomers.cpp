@@ -147,9 +147,12 @@ void buildJug(eng::World& w, game::JugFill& jf, eng::Object& jug) {
   const float band = (art::kJugInsideTop - art::kJugInsideBottom) / float(art::kJugLayers);
   const float x = (art::kJugInsideLeft + art::kJugInsideRight) * 0.5f;
   const float width = art::kJugInsideRight - art::kJugInsideLeft;
+  // Each layer reaches half a band down and fades there over the one below it, so juice of
+  // different fruit runs together instead of lying in hard stripes.
+  const float reach = band * art::kJugLayerReach;
   for (int k = 0; k < art::kJugLayers; ++k) {
-    const float y = art::kJugInsideBottom + (float(k) + 0.5f) * band;
-    eng::Object& layer = sprite(w, &jug, "jug_layer_" + std::to_string(k), {x, y, 0.f}, "jug_layer", {width, band},
+    const float y = art::kJugInsideBottom + (float(k) + 1.f) * band - reach * 0.5f;
+    eng::Object& layer = sprite(w, &jug, "jug_layer_" + std::to_string(k), {x, y, 0.f}, "jug_layer", {width, reach},
                                 kJugLayer, kOrderJuice);
     auto* r = layer.get<eng::SpriteRenderer>();
     r->color = {0, 0, 0, 0};  // an empty jug
