@@ -70,10 +70,11 @@ done <<'T'
 38.5 comingBoss readyToGO
 T
 
-# The drags did what the tips asked: two fruit cut (five left) and the knife parked at the edge.
+# The drags did what the tips asked: two fruit cut (five left) and the knife parked at the edge,
+# as far as its whole spinning blade stays on screen.
 expect_eq "fruit left in the row" \
   "$(dumped "$WORK/at12.json" 'sum(o["path"].rsplit("/", 1)[0].endswith("/fruitParent") for o in d["objects"])')" 5
-expect_eq "knife parked" "$(dumped "$WORK/at12.json" '[round(v, 2) for v in obj("player")["position"][:2]]')" "[4.8, -4.5]"
+expect_eq "knife parked" "$(dumped "$WORK/at12.json" '[round(v, 2) for v in obj("player")["position"][:2]]')" "[3.83, -4.5]"
 expect_eq "log put out" "$(named "$WORK/at16.json" TutorialHurdle active)" True
 expect_eq "bee out" "$(dumped "$WORK/at24.json" 'obj("BeeHurdle")["active"]')" True
 expect_eq "bee gone with its tip" "$(dumped "$WORK/at29.5.json" 'obj("BeeHurdle")["active"]')" False
