@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <type_traits>
 
 #include "app/Version.h"
+#include "engine/settings/SettingsStore.h"
 
 namespace app {
 namespace {
@@ -60,6 +62,30 @@ double seconds(const std::string& name, const std::string& text) {
     throw Bad{name + ": '" + text + "' is not a number of seconds"};
   if (value < 0) throw Bad{name + " must not be negative (got " + text + ")"};
   return value;
+}
+
+// An output file is checked before the run, as the log is, so that a path that cannot be
+// written fails at once instead of after the whole run. A missing file is made in its folder.
+// The dump replaces a regular file through a temporary file beside it (`throughTemporary`), so
+// there too the folder must take new files; anything else (a device, a pipe, a link) is written
+// through and must itself be writable.
+void requireWritableFile(const std::string& name, const std::string& path, bool throughTemporary) {
+  requireValue(name, path);
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::file_status target = fs::status(path, ec);
+  if (target.type() == fs::file_type::directory) throw Bad{name + ": " + path + " is a folder, not a file"};
+  const fs::file_type own = fs::symlink_status(path, ec).type();
+  if (own == fs::file_type::not_found || (throughTemporary && own == fs::file_type::regular)) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    if (!fs::is_directory(folder, ec)) throw Bad{name + ": cannot write " + path + " (no folder " + folder.string() + ")"};
+    if (faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+      throw Bad{name + ": cannot write " + path + " (" + std::strerror(errno) + ")"};
+    if (own == fs::file_type::not_found) return;
+  }
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+    throw Bad{name + ": cannot write " + path + " (" + std::strerror(errno) + ")"};
 }
 
 void requireReadableFile(const std::string& name, const std::string& path) {
@@ -130,7 +156,8 @@ std::string usage() {
          "  --help                show this text\n"
          "  --version             show the version\n"
          "\n"
-         "Exit status: 0 done, 1 failure, 2 bad command line, 3 bad script or a script step that could not be done.\n";
+         "Exit status: 0 done, 1 failure (no display for a window, or progress that could not be saved),\n"
+         "2 bad command line, 3 bad script or a script step that could not be done.\n";
 }
 
 CommandLine parseCommandLine(int argc, const char* const* argv, const Environment& env) {
@@ -169,7 +196,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
 
   auto fail = [&](const std::string& line) {
     result.exitNow = kExitUsage;
-    result.error = "tamblor: " + line;
+    // What was typed is echoed: a newline or a NUL in it must not break the one line.
+    result.error = eng::printableLine("tamblor: " + line);
     return result;
   };
 
@@ -215,8 +243,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
       requireReadableFile("--script", script);
       o.scriptPath = script;
     }
-    if (dumpOpt->count()) requireValue("--dump", o.dumpPath);
-    if (screenshotOpt->count()) requireValue("--screenshot", o.screenshotPath);
+    if (dumpOpt->count()) requireWritableFile("--dump", o.dumpPath, true);
+    if (screenshotOpt->count()) requireWritableFile("--screenshot", o.screenshotPath, false);
     if (logOpt->count()) requireValue("--log", o.logPath);
     if (wallOpt->count()) {
       requireValue("--wall-clock", o.wallClock);

@@ -1,11 +1,14 @@
 #include "app/Dump.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -107,6 +110,57 @@ Json object(const eng::Object& o) {
   return j;
 }
 
+[[noreturn]] void cannotWrite(const std::string& path, int error) {
+  throw std::runtime_error("cannot write the dump to " + path + " (" + std::strerror(error) + ")");
+}
+
+// Writes all of text and closes fd; 0, or the errno of the first failure.
+int writeAndClose(int fd, std::string_view text) {
+  int error = 0;
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+    text.remove_prefix(size_t(n));
+  }
+  // Some file systems report a failed write only at close.
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error;
+}
+
+// Only a plain file (or none yet) may be swapped for a new one. A link is the user's way of
+// saying where the dump goes, and a device or a pipe is a reader waiting for it: renaming over
+// either would put a plain file in its place (over /dev/null, for everyone on the machine).
+bool replacedWhole(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode);
+}
+
+void writeThrough(const std::string& path, const std::string& text) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) cannotWrite(path, errno);
+  if (const int error = writeAndClose(fd, text)) cannotWrite(path, error);
+}
+
+// Written beside the target and renamed over it, so a reader sees the old dump or the whole new
+// one, never half of either.
+void replaceAtomically(const std::string& path, const std::string& text) {
+  const std::string temp = path + ".tmp";
+  // A leftover temp file, or a link planted under its name, must not be written through.
+  ::unlink(temp.c_str());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) cannotWrite(path, errno);
+  int error = writeAndClose(fd, text);
+  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0) return;
+  ::unlink(temp.c_str());
+  cannotWrite(path, error);
+}
+
 }  // namespace
 
 Json makeDump(const eng::Engine& engine) {
@@ -117,8 +171,14 @@ Json makeDump(const eng::Engine& engine) {
   dump["timeScale"] = engine.time.timeScale();
   dump["volume"] = tidy(engine.audio.volume);
   dump["scene"] = engine.scenes.activeIndex();
+  // The store hands its keys over sorted and unique, so they go straight to the end: the ordered
+  // object's own insert first looks for the key among those before it, which made a dump of 200k
+  // keys take most of a minute.
   Json prefs = Json::object();
-  for (const auto& [key, value] : engine.settings.entries()) prefs[key] = prefValue(value);
+  auto& rows = prefs.get_ref<Json::object_t&>();
+  const auto entries = engine.settings.entries();
+  rows.reserve(entries.size());
+  for (const auto& [key, value] : entries) rows.emplace_back(key, prefValue(value));
   dump["prefs"] = std::move(prefs);
   Json objects = Json::array();
   engine.world.forEach([&](eng::Object& o) { objects.push_back(object(o)); });
@@ -128,22 +188,10 @@ Json makeDump(const eng::Engine& engine) {
 
 void writeDump(const eng::Engine& engine, const std::string& path) {
   // Text from the game may hold bytes that are not UTF-8; replacing them beats losing the dump.
+  // The whole text is made before the target is touched, so a failure here leaves it as it was.
   const std::string text = makeDump(engine).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error("cannot write the dump to " + path + " (" + std::strerror(errno) + ")");
-    out << text;
-    out.flush();
-    if (!out) throw std::runtime_error("cannot write the dump to " + path);
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    const std::string why = ec.message();
-    std::filesystem::remove(temp, ec);
-    throw std::runtime_error("cannot write the dump to " + path + " (" + why + ")");
-  }
+  if (replacedWhole(path)) replaceAtomically(path, text);
+  else writeThrough(path, text);
 }
 
 }  // namespace app

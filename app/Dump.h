@@ -16,8 +16,11 @@ namespace app {
 using Json = nlohmann::ordered_json;
 
 Json makeDump(const eng::Engine& engine);
-// Written beside the target and renamed over it, so a reader never sees half a dump.
-// Throws std::runtime_error when the file cannot be written.
+// A plain file (or a missing one) is replaced atomically: the dump is written beside it as
+// PATH.tmp and renamed over it, so a reader never sees half a dump. Anything else (a link, a
+// device such as /dev/null, a pipe) is written through and stays what it is, as --log and
+// --screenshot do. Throws std::runtime_error, naming the path and the reason, when the dump
+// cannot be written.
 void writeDump(const eng::Engine& engine, const std::string& path);
 
 }  // namespace app

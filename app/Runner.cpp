@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -16,12 +17,11 @@
 namespace app {
 namespace {
 
-// Outside checks count lines on standard error: whatever a library put in a message stays on one.
+// Outside checks count lines on standard error: whatever a library or a file name put in a
+// message stays on one, shown escaped.
 std::string oneLine(std::string text) {
-  for (char& c : text)
-    if (c == '\n' || c == '\r') c = ' ';
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  return eng::printableLine(text);
 }
 
 uint64_t seedFromClock() {
@@ -29,7 +29,7 @@ uint64_t seedFromClock() {
   return ticks ^ (uint64_t(std::random_device{}()) << 32);
 }
 
-void setUp(eng::Engine& engine, const Options& o) {
+void setUp(eng::Engine& engine, const Options& o, const std::function<void(const std::string&)>& say) {
   // The copy starts first so it holds every line of the run, the store's included.
   if (!o.logPath.empty() && !engine.log.copyTo(o.logPath)) throw UsageError("--log: cannot write " + o.logPath);
 
@@ -43,7 +43,9 @@ void setUp(eng::Engine& engine, const Options& o) {
   // Before the store opens: a refused command line leaves no trace in the data folder.
   if (!engine.scenes.has(o.scene)) throw UsageError("no scene " + std::to_string(o.scene));
 
-  // A store that cannot be opened has said why in the log and keeps settings for this run only.
+  // Whatever keeps progress from the disk, at open or later in the run, is one line for whoever
+  // started the game as well as a notice for the player; the store keeps playing from memory.
+  engine.settings.onProblem([say](const eng::SaveProblem& p) { say("tamblor: " + p.detail); });
   engine.settings.open(o.dataDir, [&log = engine.log](const std::string& line) { log.line(line); });
 
   if (o.wallClockStart) engine.platform.setWallClockStart(eng::toEpochMillis(*o.wallClockStart));
@@ -98,7 +100,9 @@ void runHeadless(eng::Engine& engine, const Options& o, ScriptPlayer* player, co
 }
 
 int run(const Options& given, std::ostream& out, std::ostream& err) {
-  auto say = [&](const std::string& line) { err << oneLine(line) << std::endl; };
+  const std::function<void(const std::string&)> say = [&err](const std::string& line) {
+    err << oneLine(line) << std::endl;
+  };
   try {
     Hooks& h = hooks();
     if (given.autoplay && !h.bot) {
@@ -112,6 +116,13 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
 
     Options o = given;
     const bool windowed = !o.headless && h.windowedLoop;
+    // Before anything else: a window nobody can see would play on unseen, and with no stop
+    // option for ever.
+    if (windowed && h.displayProblem)
+      if (const std::string problem = h.displayProblem(); !problem.empty()) {
+        say("tamblor: " + problem);
+        return kExitFailure;
+      }
     const bool fallback = !o.headless && !windowed;
     if (fallback && !o.hasStopCondition()) o.seconds = kFallbackSeconds;
 
@@ -128,7 +139,7 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
     }
 
     eng::Engine engine;
-    setUp(engine, o);
+    setUp(engine, o, say);
     // Only now: a bad script or scene is the one line a failed start prints.
     if (fallback) say("tamblor: no window support in this build; running headless");
     BotStep bot = o.autoplay ? h.bot(engine, o.levels, out) : BotStep{};
@@ -157,6 +168,9 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
       if (const std::string problem = h.screenshot(engine, o.screenshotPath); !problem.empty())
         throw std::runtime_error(problem);
     if (fallback) printSummary(out, engine);
+    // The game went on, but a run whose progress did not reach the disk did not succeed; the
+    // line that said why was printed when it happened.
+    if (status == kExitOk && !engine.settings.saved()) status = kExitFailure;
     return status;
   } catch (const UsageError& e) {
     say(std::string("tamblor: ") + e.what());

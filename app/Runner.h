@@ -40,6 +40,9 @@ struct Hooks {
   // or stopDue() says so; feeds the script player and the bot (when they are given) before each
   // frame; returns an exit status.
   std::function<int(eng::Engine&, const Options&, ScriptPlayer*, const BotStep&)> windowedLoop;
+  // Asked before a windowed run: what keeps a window from being seen (no display at all), or
+  // nothing when one can open.
+  std::function<std::string()> displayProblem;
 };
 Hooks& hooks();
 
@@ -50,7 +53,9 @@ bool stopDue(const eng::Engine& engine, const Options& options);
 // the script's quit or the game's own quit. Throws ScriptError for a step that cannot be done.
 void runHeadless(eng::Engine& engine, const Options& options, ScriptPlayer* player, const BotStep& bot);
 
-// Runs the program; errors are one line on `err`, the exit status is returned.
+// Runs the program; errors are one line on `err`, the exit status is returned. A run that played
+// but could not keep its progress on disk (the store ran from memory, or changes were left
+// unsaved) ends with kExitFailure, after the line that said why.
 int run(const Options& options, std::ostream& out, std::ostream& err);
 int run(const Options& options);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <numeric>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -27,6 +28,12 @@ constexpr NamedCommand kCommands[] = {
     {"key", Command::Key},   {"hold", Command::Hold}, {"release", Command::Release}, {"click", Command::Click},
     {"quit", Command::Quit},
 };
+
+// The line's own text is quoted in its error: a NUL there would end what() early, a newline would
+// break the one line, so both come out escaped.
+std::string message(const std::string& file, int line, const std::string& what) {
+  return eng::printableLine("script " + file + ":" + std::to_string(line) + ": " + what);
+}
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -63,7 +70,7 @@ public:
   LineParser(const std::string& file, int line) : file_(file), line_(line) {}
 
   [[noreturn]] void fail(const std::string& what) const {
-    throw ScriptError("script " + file_ + ":" + std::to_string(line_) + ": " + what);
+    throw ScriptError(message(file_, line_, what));
   }
 
   Step parse(std::string_view text) {
@@ -165,21 +172,27 @@ glm::vec2 viewportToPixels(glm::vec2 viewport, int screenWidth, int screenHeight
   return {viewport.x * float(screenWidth), viewport.y * float(screenHeight)};
 }
 
-ScriptPlayer::ScriptPlayer(Script script) : script_(std::move(script)), done_(script_.steps.size(), false) {}
+ScriptPlayer::ScriptPlayer(Script script) : script_(std::move(script)), byTime_(script_.steps.size()) {
+  std::iota(byTime_.begin(), byTime_.end(), size_t{0});
+  std::stable_sort(byTime_.begin(), byTime_.end(),
+                   [&](size_t a, size_t b) { return script_.steps[a].at < script_.steps[b].at; });
+}
 
 void ScriptPlayer::feed(double frameTime, eng::FrameInput& in) {
   in.pointer.insert(in.pointer.end(), releases_.pointer.begin(), releases_.pointer.end());
   in.keys.insert(in.keys.end(), releases_.keys.begin(), releases_.keys.end());
   releases_ = {};
-  // Every due step in file order, even when an earlier line has a later time: a script reads top
-  // to bottom.
-  for (size_t i = firstPending_; i < done_.size() && !quit_; ++i) {
-    const Step& step = script_.steps[i];
-    if (done_[i] || step.at > frameTime + kTimeSlack) continue;
-    done_[i] = true;
-    run(step, in);
+  if (quit_) return;
+  // The steps that came due are the next ones by time; among them the file's order holds, even
+  // when an earlier line has a later time: a script reads top to bottom.
+  due_.clear();
+  while (nextDue_ < byTime_.size() && script_.steps[byTime_[nextDue_]].at <= frameTime + kTimeSlack)
+    due_.push_back(byTime_[nextDue_++]);
+  std::sort(due_.begin(), due_.end());
+  for (const size_t i : due_) {
+    if (quit_) break;
+    run(script_.steps[i], in);
   }
-  while (firstPending_ < done_.size() && done_[firstPending_]) ++firstPending_;
 }
 
 void ScriptPlayer::run(const Step& step, eng::FrameInput& in) {
@@ -237,7 +250,7 @@ glm::vec2 ScriptPlayer::clickPoint(const Step& step) const {
 }
 
 void ScriptPlayer::fail(const Step& step, const std::string& what) const {
-  throw ScriptError("script " + script_.file + ":" + std::to_string(step.line) + ": " + what);
+  throw ScriptError(message(script_.file, step.line, what));
 }
 
 }  // namespace app

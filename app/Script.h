@@ -67,7 +67,8 @@ public:
   void feed(double frameTime, eng::FrameInput& in);
 
   bool quitRequested() const { return quit_; }
-  bool finished() const { return firstPending_ == done_.size(); }
+  // Every step has come due (those after a quit in its frame never run).
+  bool finished() const { return nextDue_ == byTime_.size(); }
   const Script& script() const { return script_; }
 
 private:
@@ -76,8 +77,11 @@ private:
   [[noreturn]] void fail(const Step& step, const std::string& what) const;
 
   Script script_;
-  std::vector<bool> done_;
-  size_t firstPending_ = 0;  // steps before it have all run
+  // Step indices by time, file order among equal times: the steps due by a frame are always the
+  // next ones here, so a frame costs what its own steps cost however long the script is.
+  std::vector<size_t> byTime_;
+  size_t nextDue_ = 0;        // in byTime_; those before it have come due
+  std::vector<size_t> due_;   // this frame's steps, kept to spare an allocation a frame
   eng::FrameInput releases_;  // what this frame's taps and keys let go of on the next frame
   glm::vec2 pointer_{0.f};
   bool quit_ = false;

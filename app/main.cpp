@@ -6,6 +6,7 @@
 
 #ifdef TAMBLOR_HAVE_SDL
 #include "app/Script.h"
+#include "platform/sdl/DisplayProbe.h"
 #include "platform/sdl/Frontend.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 void installWindow() {
   app::Hooks& h = app::hooks();
   h.screenshot = [](eng::Engine& engine, const std::string& path) { return sdlfront::writeScreenshot(engine, path); };
+  h.displayProblem = sdlfront::displayProblem;
   h.windowedLoop = [](eng::Engine& engine, const app::Options& o, app::ScriptPlayer* player,
                        const app::BotStep& bot) {
     sdlfront::WindowedRun run;

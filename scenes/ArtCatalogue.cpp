@@ -18,9 +18,19 @@ struct Entry {
 
 constexpr Entry kWorld[] = {
     {"bg_kitchen", 12.f, 21.5f},
+    // the kitchen in the colours of the levels of each later boss (the menu picks them)
+    {"bg_kitchen_1", 12.f, 21.5f},
+    {"bg_kitchen_2", 12.f, 21.5f},
+    {"bg_kitchen_3", 12.f, 21.5f},
+    {"bg_kitchen_4", 12.f, 21.5f},
+    {"bg_kitchen_5", 12.f, 21.5f},
+    {"bg_kitchen_6", 12.f, 21.5f},
+    {"bg_kitchen_7", 12.f, 21.5f},
+    {"bg_kitchen_8", 12.f, 21.5f},
+    {"bg_kitchen_9", 12.f, 21.5f},
     {"jug", 2.4f, 3.f},
     {"jug_front", 2.4f, 3.f},
-    {"jug_layer", 1.4f, 2.2f / art::kJugLayers},
+    {"jug_layer", 1.4f, 2.2f * art::kJugLayerReach / art::kJugLayers},
     {"glass", 0.8f, 1.f},
     {"glass_empty", 0.8f, 1.f},
     {"char_0", 2.f, 2.62f},
@@ -93,19 +103,35 @@ constexpr Entry kCanvas[] = {
     {"icon_wheel", 120, 124},
     {"icon_settings", 120, 124},
     {"icon_share", 120, 124},
+    {"icon_rate", 120, 124},
     {"icon_lock", 120, 124},
     {"icon_video", 120, 124},
+    {"icon_close", 120, 124},
+    {"icon_run", 120, 124},
     {"hand_pointer", 160, 200},
     {"wheel", 800, 800},
     {"wheel_pointer", 120, 160},
+    {"wheel_disc", 800, 800},  // sectors centred every 45 degrees from straight up, counter-clockwise
+    {"wheel_close", 120, 120},
+    {"wheel_burst", 600, 600},
+    // the knife store
+    {"store_cell", 220, 176},
+    {"store_cell_frame", 240, 196},
+    {"store_dot_on", 44, 44},
+    {"store_dot_off", 28, 28},
+    {"store_arrow_left", 120, 96},
+    {"store_arrow_right", 120, 96},
+    {"store_close", 120, 120},
+    {"store_spotlight", 1000, 330},
     {"confetti", 24, 14},
     {"dot", 64, 64},
     {"white", 16, 16},
     {"boss_health_icon", 100, 100},
 };
 
-// Ten knives share one outline size so any of them fits the player's collider.
+// Every knife of the store shares one outline size so any of them fits the player's collider.
 constexpr glm::vec2 kKnife{0.9f, 3.6f};
+constexpr int kKnives = 60;
 constexpr glm::vec2 kFruitWhole{1.4f, 1.4f};
 constexpr glm::vec2 kFruitHalf{0.7f, 1.4f};
 constexpr glm::vec2 kBoss{4.f, 4.f};
@@ -120,10 +146,8 @@ void add(eng::SpriteCatalogue& sprites, std::string name, glm::vec2 size, float 
 void registerArt(eng::SpriteCatalogue& sprites) {
   for (const Entry& e : kWorld) add(sprites, std::string(e.name), {e.w, e.h}, e.border);
   for (const Entry& e : kCanvas) add(sprites, std::string(e.name), {e.w, e.h}, e.border);
-  for (int i = 0; i < 10; ++i) {
-    add(sprites, "knife_" + std::to_string(i), kKnife);
-    add(sprites, "boss_" + std::to_string(i), kBoss);
-  }
+  for (int i = 0; i < kKnives; ++i) add(sprites, "knife_" + std::to_string(i), kKnife);
+  for (int i = 0; i < 10; ++i) add(sprites, "boss_" + std::to_string(i), kBoss);
   for (const art::Fruit& fruit : art::kFruits) {
     const std::string base = "fruit_" + std::string(fruit.kind);
     add(sprites, base, kFruitWhole);

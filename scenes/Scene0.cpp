@@ -18,7 +18,6 @@
 #include "game/core/goDown.h"
 #include "game/play/PlayerCollision.h"
 #include "game/fx/CountdownText.h"
-#include "game/ui/MenuVisibility.h"
 #include "game/ui/RatingDialog.h"
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
@@ -26,7 +25,9 @@
 #include "scenes/Bosses.h"
 #include "scenes/Build.h"
 #include "scenes/JugAndCustomers.h"
+#include "scenes/Links.h"
 #include "scenes/KnifeAndHazards.h"
+#include "scenes/MainMenu.h"
 #include "scenes/PlayField.h"
 #include "scenes/Sharing.h"
 #include "scenes/StorePanel.h"
@@ -43,11 +44,6 @@ constexpr float kCameraSize = 10.f;
 constexpr glm::vec3 kKnifeHome{0.f, -4.5f, 0.f};
 // How long the loading overlay covers a freshly built scene before the menu decision.
 constexpr float kLoadingSeconds = 1.2f;
-// Where the rating dialog sends a player: the game's store page, or a mail to us.
-constexpr const char* kStorePage = "market://details?id=com.tamblor.game";
-constexpr const char* kMailToUs = "mailto:hello@tamblor.game?subject=Tamblor%20feedback";
-// How long the main menu takes to animate out or in.
-constexpr float kMenuFade = 0.25f;
 
 struct Scene0 {
   eng::World& w;
@@ -64,14 +60,18 @@ struct Scene0 {
     buildWorld();
     buildCanvas();
     buildPlay();
-    // Hints and notices of play are made after the panels; the panels still cover them.
-    for (const eng::ObjectRef& panel : {gm->wordCompletedPanel, gm->levelCompletePanel, gm->levelFailedPanel,
-                                        gm->revivePanel, gm->rateUsPanel, gm->privacyPolicy})
+    // Hints and notices of play are made after the panels; the panels still cover them, the ones
+    // the player opens over the ones play brings, and the privacy notice of a first start over all.
+    for (const eng::ObjectRef& panel :
+         {gm->wordCompletedPanel, gm->levelCompletePanel, gm->levelFailedPanel, gm->revivePanel, gm->rateUsPanel,
+          uic->pausePanel, uic->knifeStorePanel, uic->wheel, uic->settingsPanel, uic->comingSoonPanel,
+          gm->privacyPolicy})
       if (panel) panel->setSiblingIndex(int(canvasObj->children().size()));
     buildLoadingOverlay();
     // The menu's spinning props show and hide with the menu itself.
     eng::Object& props = addAmbience(w, background, music);
     if (menuContent) props.setParent(menuContent, true);
+    buildTestWidgets(w, *uic);
   }
 
   void buildWorld() {
@@ -144,6 +144,7 @@ struct Scene0 {
 
     eng::Object& uiObj = w.create("ui");
     uic = &uiObj.add<game::UserInterfaceController>();
+    uic->gm = gmObj;
     uiObj.add<eng::AudioSource>();
     uic->clickSound = eng::Engine::get().audio.clip("click");
     gm->ui = *uic;
@@ -174,42 +175,22 @@ struct Scene0 {
   }
 
   void buildMainMenu(eng::Object& c) {
-    eng::Object& menu = group(c, "mM");
-    uic->mainMenuObj = menu;
-    // The menu animates out when play starts and back in on the next visit; its content goes
-    // and comes with the animation.
-    eng::Object& content = group(menu, "Content");
-    menuContent = &content;
-    menu.add<game::MenuVisibility>().content = content;
-    auto menuAnim = std::make_shared<eng::AnimatorController>();
-    menuAnim->parameters.push_back(eng::AnimParameter("ShowMenu", eng::AnimParamType::Bool, 1));
-    menuAnim->states.push_back(eng::AnimState("Shown", kMenuFade, false, {}, {eng::AnimEvent(kMenuFade, "ShowContent")}));
-    menuAnim->states.push_back(eng::AnimState("Hidden", kMenuFade, false, {}, {eng::AnimEvent(kMenuFade, "HideContent")}));
-    menuAnim->transitions.push_back(eng::AnimTransition("Shown", "Hidden", {eng::AnimCondition::isFalse("ShowMenu")}));
-    menuAnim->transitions.push_back(eng::AnimTransition("Hidden", "Shown", {eng::AnimCondition::isTrue("ShowMenu")}));
-    menuAnim->defaultState = "Shown";
-    menu.add<eng::Animator>().controller = menuAnim;
-
-    label(content, "Title", {540, 1500, 900, 220}, "TAMBLOR", 150, colors::berry);
-    label(content, "Subtitle", {540, 1330, 900, 80}, "slice the fruit, fill the jug", 48, colors::ink);
-    auto& tap = button(content, "btnTapToStart", {540, 760, 620, 170}, "button_green", "TAP TO PLAY", *gm, "tapToPlay");
-    bind(tap, *uic, "TapToPlay");
-    bind(tap, *uic, "TapSound");
-    gm->btnTapToStart = tap.object();
-    buildShareControls(w, content);
+    menuContent = &scenes::buildMainMenu(w, c, *gm, *uic, *background);
+    buildShareControls(w, *menuContent);
   }
 
   void buildHud(eng::Object& c) {
     eng::Object& hud = group(c, "HUDPanel");
     eng::Object& progress = group(hud, "progression");
     progression = &progress;
-    image(progress, "ProgressBack", {540, 1810, 700, 56}, "bar_back", colors::white);
-    auto& fill = image(progress, "fillbar", {540, 1810, 680, 40}, "bar_fill", colors::leaf);
+    // The bar keeps right of the pause control in the top left corner.
+    image(progress, "ProgressBack", {560, 1810, 580, 56}, "bar_back", colors::white);
+    auto& fill = image(progress, "fillbar", {560, 1810, 560, 40}, "bar_fill", colors::leaf);
     fill.fillMethod = eng::FillMethod::Horizontal;
     fill.setFillAmount(0.f);
     gm->fillbar = fill;
-    gm->textCurrentLevel = label(progress, "textCurrentLevel", {140, 1810, 110, 110}, "1", 64, colors::ink);
-    gm->textNextLevel = label(progress, "textNextLevel", {940, 1810, 110, 110}, "2", 64, colors::ink);
+    gm->textCurrentLevel = label(progress, "textCurrentLevel", {205, 1810, 110, 110}, "1", 64, colors::ink);
+    gm->textNextLevel = label(progress, "textNextLevel", {915, 1810, 110, 110}, "2", 64, colors::ink);
     gm->HUDPanel = hud;
     uic->HUD = hud;
     hud.setActive(false);
@@ -254,33 +235,6 @@ struct Scene0 {
     bar.setActive(false);
   }
 
-  eng::Object& panel(eng::Object& c, std::string name, std::string title) {
-    eng::Object& p = group(c, std::move(name));
-    image(p, "Dim", kFullScreen, "", colors::dim);
-    image(p, "Board", {540, 980, 900, 1100}, "panel", colors::white);
-    label(p, "Title", {540, 1420, 800, 130}, std::move(title), 90, colors::ink);
-    p.setActive(false);
-    return p;
-  }
-
-  // A picture that only decorates: presses go through it to the control it sits on.
-  eng::Image& icon(eng::Object& parent, std::string name, Rect r, std::string sprite) {
-    eng::Image& i = image(parent, std::move(name), r, std::move(sprite));
-    i.raycastTarget = false;
-    return i;
-  }
-
-  // A coin or gem with an amount after it, the amount's label being the field that the game writes.
-  // x is the middle of the pair when the amount has three digits.
-  eng::Label& amount(eng::Object& parent, std::string name, float x, float y, const char* currency, float size,
-                     eng::Color color = colors::ink) {
-    icon(parent, std::string(currency) + "Icon", {x - size * 0.975f, y, size, size}, currency);
-    eng::Label& l = label(parent, std::move(name), {x + size * 1.475f, y, size * 3.6f, size * 1.2f}, "0", size, color);
-    l.alignment = eng::TextAnchor::MiddleLeft;
-    l.bold = true;
-    return l;
-  }
-
   void buildPanels(eng::Object& c) {
     eng::Object& words = group(c, "wordCompletedPanel", {540, 1300, 800, 200});
     label(words, "Text", {540, 1300, 800, 200}, "WORD COMPLETE!", 90, colors::sun);
@@ -292,17 +246,23 @@ struct Scene0 {
     buildRevivePanel(c);
 
     eng::Object& privacy = panel(c, "privacyPolicy", "PRIVACY");
-    label(privacy, "Text", {540, 1080, 760, 500},
+    label(cardOf(privacy), "Text", {540, 1080, 760, 500},
           "We keep your progress on this device only. Ads may use an advertising identifier.", 46, colors::ink);
-    auto& accept = button(privacy, "acceptPolicy", {540, 700, 560, 150}, "button_green", "ACCEPT", *gm, "acceptPolicy");
+    // Accepting is the way out: the notice is read once and closes like the menu's panels.
+    auto& accept =
+        button(cardOf(privacy), "acceptPolicy", {540, 700, 560, 150}, "button_green", "ACCEPT", *gm, "acceptPolicy");
     bind(accept, *uic, "ClosePanel");
+    addPanelAnimation(privacy);
     gm->privacyPolicy = privacy;
     uic->privacyPolicy = privacy;
+    buildMenuPanels(c, *uic);
 
     buildRatingDialog(c);
     // The store before the wheel: the wheel's knife awards go through the store.
     buildStorePanel(w, c, *gm, *uic);
     buildWheelPanel(w, c, *gm, *uic);
+    finishStoreAndWheel(*uic);
+    buildPause(c, *gm->HUDPanel, *gm, *uic);
 
     gm->tutorialsUI = group(c, "tutorialsUI");
     gm->tutorialsUI->setActive(false);
@@ -319,6 +279,12 @@ struct Scene0 {
   void buildLevelCompletePanel(eng::Object& c) {
     eng::Object& complete = panel(c, "levelCompletePanel", "LEVEL COMPLETE");
     gm->levelCompletePanel = complete;
+    // What the level brought so far and the gems to spend, live: a doubled reward shows at once.
+    auto [reward, gems] = currencyBar(complete, "coinsText2", "diamondsText2");
+    uic->coinsText2 = reward;
+    uic->diamondsText2 = gems;
+    // Unlike the menu's, this bar's coins are the level's own.
+    label(complete, "RewardCaption", {215, 1762, 310, 50}, "THIS LEVEL", 34, colors::white).bold = true;
     gm->stars1 = image(complete, "stars1", {540, 1260, 600, 160}, "stars", colors::sun).object();
     gm->stars2 = image(complete, "stars2", {540, 1260, 600, 160}, "stars", colors::sun).object();
     label(complete, "EarnedCaption", {540, 1130, 700, 60}, "COINS THIS LEVEL", 44, colors::ink);
@@ -329,7 +295,7 @@ struct Scene0 {
     eng::Object& dbl = group(complete, "doubleReward", {540, 860, 660, 170});
     button(dbl, "watchVideoToClaimDoubleReward", {540, 860, 660, 170}, "button_orange", "", *gm,
            "watchVideoToClaimDoubleReward");
-    icon(dbl, "VideoIcon", {275, 860, 90, 93}, "icon_video");
+    decoration(dbl, "VideoIcon", {275, 860, 90, 93}, "icon_video");
     label(dbl, "Caption", {440, 860, 220, 100}, "CLAIM", 58, colors::white).bold = true;
     gm->doubleScoreText = amount(dbl, "doubleScoreText", 700, 860, "coin", 64, colors::white);
     gm->doubleReward = dbl;
@@ -369,12 +335,12 @@ struct Scene0 {
     gm->RvG = group(revive, "RvG", {540, 1030, 640, 160});
     button(*gm->RvG, "useGemsToRevive", {540, 1030, 640, 160}, "button_blue", "", *gm, "useGemsToRevive");
     label(*gm->RvG, "Caption", {470, 1030, 320, 110}, "REVIVE", 62, colors::white).bold = true;
-    icon(*gm->RvG, "GemIcon", {680, 1030, 80, 80}, "gem");
+    decoration(*gm->RvG, "GemIcon", {680, 1030, 80, 80}, "gem");
     label(*gm->RvG, "Cost", {760, 1030, 70, 100}, "1", 62, colors::white).bold = true;
 
     gm->RvV = group(revive, "RvV", {540, 840, 640, 160});
     button(*gm->RvV, "watchVideoForRevive", {540, 840, 640, 160}, "button_orange", "", *gm, "watchVideoForRevive");
-    icon(*gm->RvV, "VideoIcon", {300, 840, 90, 93}, "icon_video");
+    decoration(*gm->RvV, "VideoIcon", {300, 840, 90, 93}, "icon_video");
     label(*gm->RvV, "Caption", {580, 840, 420, 110}, "FREE REVIVE", 58, colors::white).bold = true;
 
     // Giving up shows the failed panel at once rather than waiting for the offer to lapse.
@@ -388,8 +354,8 @@ struct Scene0 {
     eng::Object& rate = panel(c, "rateUsPanel", "ENJOYING IT?");
     gm->rateUsPanel = rate;
     auto& dialog = rate.add<game::RatingDialog>();
-    dialog.storeURL = kStorePage;
-    dialog.mailURL = kMailToUs;
+    dialog.storeURL = links::kStorePage;
+    dialog.mailURL = links::kMailToUs;
 
     label(rate, "EarnedCaption", {540, 1300, 700, 60}, "LEVEL COMPLETE!", 50, colors::leaf).bold = true;
     gm->scoreText2 = amount(rate, "scoreText2", 540, 1225, "coin", 70);
@@ -414,6 +380,7 @@ struct Scene0 {
   void buildLoadingOverlay() {
     // The overlay's root is two levels above the loading screen component, which hides it.
     eng::Object& root = canvas(w, "LoadingCanvas", 100);
+    uic->loading = root;
     eng::Object& panelObj = group(root, "LoadingPanel");
     image(panelObj, "Back", kFullScreen, "", {0.99f, 0.55f, 0.26f, 1.f});
     label(panelObj, "Text", {540, 960, 800, 160}, "LOADING", 90, colors::white);

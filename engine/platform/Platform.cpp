@@ -1,5 +1,6 @@
 #include "engine/platform/Platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -13,16 +14,36 @@ void Platform::vibrate() {
 
 bool Platform::openURL(const std::string& url) {
   // Only links a store page, web page or mail draft can be; anything else could make the system
-  // opener run a program.
+  // opener run a program. A space or a control character has no place in a link either: a
+  // desktop opener may hand the link on as a command-line word, where a newline or a space could
+  // smuggle in a second one.
   const bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ||
                        url.rfind("mailto:", 0) == 0 || url.rfind("market://", 0) == 0;
-  if (!allowed) {
-    log_.line("refused to open a link that is not http, https, mailto or market: " + url);
+  auto control = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f;
+  };
+  if (!allowed || std::any_of(url.begin(), url.end(), control)) {
+    std::string shown = url;  // the log keeps one line per line
+    std::replace_if(shown.begin(), shown.end(), control, '?');
+    log_.line("refused to open a link that is not a plain http, https, mailto or market link: " + shown);
     return false;
   }
   openedURLs_.push_back(url);
   log_.line("open url: " + url);
   return urlOpener ? urlOpener(url) : true;
+}
+
+std::string ShareIntent::plainText() const {
+  if (subject.empty()) return body;
+  if (body.empty()) return subject;
+  return subject + "\n" + body;
+}
+
+ShareOutcome Platform::share(const ShareIntent& intent) {
+  sharedIntents_.push_back(intent);
+  log_.line("share: " + intent.mimeType + " \"" + intent.subject + "\" via \"" + intent.chooserTitle + "\"");
+  return sharer ? sharer(intent) : ShareOutcome::Recorded;
 }
 
 void Platform::androidCall(const std::string& cls, const std::string& method, const std::vector<std::string>& args) {

@@ -13,6 +13,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/LevelTable.h"
 #include "game/core/Spawning.h"
+#include "game/core/StoredRanges.h"
 #include "game/core/goDown.h"
 #include "game/ui/Store.h"
 
@@ -135,6 +136,7 @@ void GameManager::seedRecord() {
     prefs.deleteAll();
     prefs.setFloat("versionControl", 1.2f);
   }
+  bringStoredValuesIntoRange(prefs, eng::Engine::get().log);
   if (prefs.getInt("privacyPolicy") == 0) {
     prefs.setInt("privacyPolicy", 1);
     show(privacyPolicy, true);

@@ -79,7 +79,11 @@ void FruitParent::update() {
   if (GameManager::tempNo <= 0) {
     if (text) text->text.clear();
   } else {
-    if (text) text->text = "+" + std::to_string(GameManager::tempNo);
+    if (text) {
+      // Built in place: `"+" + std::to_string(n)` trips a false -Wrestrict in GCC 12's optimiser.
+      text->text = std::to_string(GameManager::tempNo);
+      text->text.insert(0, 1, '+');
+    }
     popUp.setActive(true);
     if (popUp.children().size() > 1) {
       eng::Object& effect = *popUp.children()[1];

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "platform/sdl/ClipboardShare.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/InputMapper.h"
 #include "platform/sdl/Painter.h"
@@ -110,12 +111,14 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
     log.line("url: asked the desktop to open " + url + (asked ? "" : std::string(" and it refused: ") + SDL_GetError()));
     return true;
   };
+  engine.platform.sharer = [&log = engine.log](const eng::ShareIntent& intent) { return copyToClipboard(intent, log); };
   // The painter and the window go when this returns; the engine must not call into them after.
   struct Detach {
     eng::Engine& e;
     ~Detach() {
       e.draw = nullptr;
       e.platform.urlOpener = nullptr;
+      e.platform.sharer = nullptr;
     }
   } detach{engine};
 

@@ -66,6 +66,13 @@ TEST(CommandLine, BadCommandLinesAreOneLineAndStatus2) {
       {"script missing", {"--headless", "--script", (dir.path / "none.txt").string()}, "--script: cannot read"},
       {"script is a folder", {"--headless", "--script", dir.path.string()}, "is a folder"},
       {"flag given a value", {"--frames", "1", "--headless=perhaps"}, "--headless"},
+      {"a newline in what was typed", {"--frames", "1", "--fly\nhigh"}, "unknown option --fly\\nhigh"},
+      {"control bytes in what was typed", {"--frames", "\x1b[31m3"}, "'\\x1b[31m3' is not a whole number"},
+      {"dump into a missing folder", {"--headless", "--frames", "1", "--dump", (dir.path / "no" / "d.json").string()},
+       "--dump: cannot write"},
+      {"dump onto a folder", {"--headless", "--frames", "1", "--dump", dir.path.string()}, "is a folder"},
+      {"screenshot into a missing folder",
+       {"--headless", "--frames", "1", "--screenshot", (dir.path / "no" / "s.png").string()}, "--screenshot: cannot write"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -79,6 +86,14 @@ TEST(CommandLine, BadCommandLinesAreOneLineAndStatus2) {
   }
   // The same file is fine when it exists: the rows fail for their own reason.
   EXPECT_FALSE(app::parseCommandLine({"--headless", "--script", script}).exitNow);
+  // Output files that exist or can be made are fine, devices and links included.
+  fs::create_symlink("/dev/null", dir.path / "link");
+  for (const std::string& out : {(dir.path / "new.json").string(), script, std::string("/dev/null"),
+                                 (dir.path / "link").string()}) {
+    SCOPED_TRACE(out);
+    EXPECT_FALSE(app::parseCommandLine({"--headless", "--frames", "1", "--dump", out}).exitNow);
+    EXPECT_FALSE(app::parseCommandLine({"--headless", "--frames", "1", "--screenshot", out}).exitNow);
+  }
 }
 
 TEST(CommandLine, OptionsArriveAsGiven) {
@@ -164,6 +179,57 @@ TEST(CommandLine, RunRefusesWhatThisBuildCannotDo) {
     EXPECT_EQ(out.str(), "");
   }
   app::hooks() = saved;
+}
+
+// No display and no --headless: one clear line and status 1, before the run leaves any trace.
+TEST(CommandLine, AWindowNobodyCanSeeIsRefused) {
+  TempDir dir;
+  const app::Hooks saved = app::hooks();
+  app::hooks().windowedLoop = [](eng::Engine&, const app::Options&, app::ScriptPlayer*, const app::BotStep&) {
+    ADD_FAILURE() << "the window opened";
+    return app::kExitOk;
+  };
+  app::hooks().displayProblem = [] { return std::string("no display to open a window on\n(none set)"); };
+  const app::CommandLine cl = app::parseCommandLine({"--frames", "5", "--data-dir", dir.path.string()});
+  ASSERT_FALSE(cl.exitNow) << cl.error;
+  std::ostringstream out, err;
+  EXPECT_EQ(app::run(cl.options, out, err), app::kExitFailure);
+  EXPECT_EQ(err.str(), "tamblor: no display to open a window on\\n(none set)\n");
+  EXPECT_FALSE(fs::exists(dir.path / "settings.db"));
+
+  // --headless needs no display at all.
+  const app::CommandLine headless = app::parseCommandLine({"--headless", "--frames", "2", "--data-dir", dir.path.string()});
+  std::ostringstream out2, err2;
+  EXPECT_EQ(app::run(headless.options, out2, err2), app::kExitOk) << err2.str();
+  app::hooks() = saved;
+}
+
+// A run whose progress cannot reach the disk plays on, says why in one line as it happens, and
+// does not end as a success; a damaged save that was replaced saves again and does.
+TEST(CommandLine, ARunThatCouldNotSaveSaysSoAndEndsWithStatus1) {
+  TempDir dir;
+  std::ofstream(dir.path / "file") << "not a folder";
+  fs::create_directories(dir.path / "damaged");
+  std::ofstream(dir.path / "damaged" / "settings.db") << std::string(4096, 'x');
+  struct Row {
+    const char* name;
+    fs::path dataDir;
+    int status;
+    const char* says;
+  };
+  const Row rows[] = {
+      {"the data folder is a file", dir.path / "file", app::kExitFailure, "tamblor: cannot use the data folder"},
+      {"a damaged save", dir.path / "damaged", app::kExitOk, "settings.db is unusable (not a database)"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const app::CommandLine cl = app::parseCommandLine({"--headless", "--frames", "3", "--data-dir", row.dataDir.string()});
+    ASSERT_FALSE(cl.exitNow) << cl.error;
+    std::ostringstream out, err;
+    EXPECT_EQ(app::run(cl.options, out, err), row.status);
+    EXPECT_TRUE(isOneLine(err.str().substr(0, err.str().size() - 1))) << err.str();
+    EXPECT_NE(err.str().find(row.says), std::string::npos) << err.str();
+  }
 }
 
 }  // namespace

@@ -1,5 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
+
 #include "app/Dump.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -181,6 +191,146 @@ TEST_F(DumpTest, ObjectsShowTheirTurnScalePictureCollidersAndAnimator) {
   EXPECT_EQ(root["rotation"], 0.0);
   EXPECT_FALSE(root.contains("sprite") || root.contains("colliders") || root.contains("animator"))
       << "only what an object has";
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void put(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+// A folder of its own per test, with the dump's target named "dump.json" in it.
+struct DumpFile : test::EngineFixture {
+  fs::path dir;
+  fs::path target;
+
+  DumpFile() {
+    std::string pattern = (fs::temp_directory_path() / "tamblor-dump-XXXXXX").string();
+    dir = ::mkdtemp(pattern.data());
+    target = dir / "dump.json";
+    engine.settings.setInt("coins", 7);
+    frame();
+  }
+  ~DumpFile() override {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // What the run would have written, parsed back, so a check can hold a file's text against it.
+  app::Json expected() const { return app::makeDump(engine); }
+};
+
+TEST_F(DumpFile, APlainFileIsReplacedWholeAndAnythingElseIsWrittenThrough) {
+  struct Row {
+    const char* name;
+    std::function<void(const fs::path& dir)> before;  // what is on disk when the run ends
+    std::function<void(const fs::path& dir, const app::Json& dump)> check;
+  };
+  const auto holdsDump = [](const fs::path& file, const app::Json& dump) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file))) << file;
+    EXPECT_EQ(app::Json::parse(contents(file), nullptr, false), dump) << file;
+  };
+  const Row rows[] = {
+      {"no file yet", [](const fs::path&) {},
+       [&](const fs::path& d, const app::Json& dump) { holdsDump(d / "dump.json", dump); }},
+      {"an old dump, still open elsewhere under a second name",
+       [](const fs::path& d) {
+         put(d / "dump.json", "old");
+         fs::create_hard_link(d / "dump.json", d / "reader");
+       },
+       [&](const fs::path& d, const app::Json& dump) {
+         holdsDump(d / "dump.json", dump);
+         EXPECT_EQ(contents(d / "reader"), "old")
+             << "a reader of the old dump keeps all of it: a new file was renamed in";
+       }},
+      {"a link to a file elsewhere",
+       [](const fs::path& d) {
+         fs::create_directory(d / "elsewhere");
+         put(d / "elsewhere/real.json", "old");
+         fs::create_symlink("elsewhere/real.json", d / "dump.json");
+       },
+       [&](const fs::path& d, const app::Json& dump) {
+         EXPECT_TRUE(fs::is_symlink(d / "dump.json")) << "the link stays a link";
+         holdsDump(d / "elsewhere/real.json", dump);
+       }},
+      {"a link to a file not made yet",
+       [](const fs::path& d) { fs::create_symlink("later.json", d / "dump.json"); },
+       [&](const fs::path& d, const app::Json& dump) {
+         EXPECT_TRUE(fs::is_symlink(d / "dump.json"));
+         holdsDump(d / "later.json", dump);
+       }},
+      {"a link to /dev/null", [](const fs::path& d) { fs::create_symlink("/dev/null", d / "dump.json"); },
+       [](const fs::path& d, const app::Json&) {
+         std::error_code ec;
+         EXPECT_EQ(fs::read_symlink(d / "dump.json", ec), "/dev/null") << "the link stays a link";
+         EXPECT_TRUE(fs::is_character_file("/dev/null")) << "the system's /dev/null is still a device";
+       }},
+      {"a link planted under the temporary name",
+       [](const fs::path& d) {
+         put(d / "victim", "keep");
+         fs::create_symlink("victim", d / "dump.json.tmp");
+       },
+       [&](const fs::path& d, const app::Json& dump) {
+         holdsDump(d / "dump.json", dump);
+         EXPECT_EQ(contents(d / "victim"), "keep") << "the temporary file is made new, never written through";
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const fs::path d = dir / std::to_string(&row - rows);
+    fs::create_directory(d);
+    row.before(d);
+    ASSERT_NO_THROW(app::writeDump(engine, (d / "dump.json").string()));
+    row.check(d, expected());
+    EXPECT_FALSE(fs::exists(fs::symlink_status(d / "dump.json.tmp"))) << "no temporary file is left behind";
+  }
+}
+
+TEST_F(DumpFile, APipeGetsTheDumpAndStaysAPipe) {
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  // A second name for the pipe lets the test free its reader should the dump go elsewhere.
+  fs::create_hard_link(target, dir / "same-pipe");
+  std::string read;
+  std::thread reader([&] { read = contents(dir / "same-pipe"); });
+  EXPECT_NO_THROW(app::writeDump(engine, target.string()));
+  if (const int fd = ::open((dir / "same-pipe").c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+  reader.join();
+  EXPECT_EQ(app::Json::parse(read, nullptr, false), expected());
+  EXPECT_EQ(fs::status(target).type(), fs::file_type::fifo);
+  EXPECT_FALSE(fs::exists(dir / "dump.json.tmp"));
+}
+
+TEST_F(DumpFile, WhatCannotBeWrittenIsNamedWithTheReasonAndLeftAsItWas) {
+  struct Row {
+    const char* name;
+    std::string path;
+    const char* reason;
+  };
+  fs::create_directory(dir / "folder");
+  put(dir / "plain", "keep");
+  const Row rows[] = {
+      {"a folder", (dir / "folder").string(), "Is a directory"},
+      {"in a folder that does not exist", (dir / "missing/dump.json").string(), "No such file or directory"},
+      {"under a plain file", (dir / "plain/dump.json").string(), "Not a directory"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    try {
+      app::writeDump(engine, row.path);
+      ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), "cannot write the dump to " + row.path + " (" + row.reason + ")");
+    }
+  }
+  EXPECT_TRUE(fs::is_directory(dir / "folder"));
+  EXPECT_TRUE(fs::is_empty(dir / "folder"));
+  EXPECT_EQ(contents(dir / "plain"), "keep");
 }
 
 }  // namespace

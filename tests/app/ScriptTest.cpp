@@ -136,7 +136,12 @@ TEST(ScriptPlayer, StepsRunOnTheFirstFrameAtOrAfterTheirTime) {
       {"a key goes down and comes back up", "0 key space", {"1 press " + std::to_string(space), "2 let go " + std::to_string(space)}},
       {"a held key stays down until released", "0 hold space\n0.1 release space",
        {"1 press " + std::to_string(space), "6 let go " + std::to_string(space)}},
+      {"a late line holds back none after it", "0.05 tap 0 0\n0 key space\n0.02 down 1 1",
+       {"1 press " + std::to_string(space), "2 down 1000,2000", "2 let go " + std::to_string(space), "3 down 0,0",
+        "4 up 0,0"}},
       {"nothing after quit runs", "0 quit\n0 tap 0.5 0.5", {}},
+      {"what comes before a quit in its frame runs", "0.01 key space\n0 quit\n0 tap 0.5 0.5",
+       {"1 press " + std::to_string(space)}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

@@ -39,6 +39,14 @@ expect_usage_error "unreadable script" "--script" -- --headless --script "$WORK/
 expect_usage_error "script is a folder" "--script" -- --headless --script "$WORK"
 expect_usage_error "no such scene" "no scene 41" -- --headless --frames 1 --scene 41
 expect_usage_error "log cannot be written" "--log" -- --headless --frames 1 --log "$WORK/no/such/dir/run.log"
+# Output files are checked before the run, as the log is: a bad path costs no whole run.
+expect_usage_error "dump cannot be written" "--dump: cannot write" -- --headless --frames 1 --dump "$WORK/no/such/dir/d.json"
+expect_usage_error "dump onto a folder" "is a folder" -- --headless --frames 1 --dump "$WORK"
+expect_usage_error "screenshot cannot be written" "--screenshot: cannot write" -- --headless --frames 1 \
+  --screenshot "$WORK/no/such/dir/s.png"
+# What was typed is echoed escaped, so a newline in it cannot make a second line.
+expect_usage_error "a newline in what was typed" 'unknown option --fly\nhigh' -- --headless --frames 5 $'--fly\nhigh'
+expect_usage_error "an escape sequence in what was typed" "'\\x1b[2J' is not" -- --headless --frames $'\e[2J'
 
 status=0
 "$TAMBLOR" --help >"$WORK/out" 2>"$WORK/err" || status=$?

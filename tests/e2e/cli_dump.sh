@@ -97,5 +97,33 @@ if run_ok --frames 2 --seed 99 --log "$WORK/run.log"; then
 fi
 [[ ! -e $WORK/none.json.tmp ]] || fail "a temporary dump file was left behind"
 
+# Over anything but a plain file the dump is written through and the target stays what it was: a
+# link to /dev/null stays a link and /dev/null a device; a pipe's reader gets the whole dump.
+T="$WORK/targets"
+mkdir "$T"
+ln -s /dev/null "$T/null"
+if run_ok --frames 3 --dump "$T/null"; then
+  [[ -L $T/null && $(readlink "$T/null") == /dev/null ]] || fail "--dump replaced a link to /dev/null"
+fi
+[[ -c /dev/null ]] || fail "/dev/null is no longer a character device"
+echo old >"$T/kept.json"
+ln -s kept.json "$T/link"
+if run_ok --frames 3 --dump "$T/link"; then
+  [[ -L $T/link ]] || fail "--dump replaced a link instead of writing through it"
+  check_dump "$T/kept.json" 3 || fail "--dump through a link"
+fi
+mkfifo "$T/pipe"
+# The reader holds the pipe by a second name, so it can be let go should the dump go elsewhere.
+ln "$T/pipe" "$WORK/same-pipe"
+timeout 60 cat "$WORK/same-pipe" >"$WORK/piped.json" &
+reader=$!
+if run_ok --frames 3 --dump "$T/pipe"; then
+  [[ -p $T/pipe ]] || fail "--dump replaced a pipe with a file"
+fi
+{ exec 3<>"$WORK/same-pipe"; exec 3>&-; } 2>/dev/null || true
+wait "$reader" || true
+check_dump "$WORK/piped.json" 3 || fail "--dump into a pipe"
+[[ -z $(find "$T" -name '*.tmp') ]] || fail "a temporary dump file was left beside a target that is not a plain file"
+
 if [[ $failures -ne 0 ]]; then echo "$failures check(s) failed"; exit 1; fi
 echo "dump: all checks passed"

@@ -30,5 +30,20 @@ fi
 frame=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["frame"])' "$WORK/bare.json")
 [[ $frame -ge 1 ]] || fail "run without --headless: dump of frame $frame"
 
+# Without --headless and without any display, a build with a window refuses in one line that
+# names --headless, before the run leaves a trace; SDL is not left to fall back to drawing
+# offscreen, where the game would play unseen.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_DATA_HOME="$WORK/nodisplay" SDL_AUDIODRIVER=dummy \
+  timeout 120 "$TAMBLOR" --seconds 1 >"$WORK/out" 2>"$WORK/err" </dev/null || status=$?
+if grep -q 'no window support' "$WORK/err"; then
+  [[ $status -eq 0 ]] || fail "no display, no window support: status $status ($(cat "$WORK/err"))"
+else
+  [[ $status -eq 1 ]] || fail "no display: status $status, wanted 1 ($(cat "$WORK/err"))"
+  [[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "no display: wanted one line on stderr: $(cat "$WORK/err")"
+  grep -q -- 'no display.*--headless' "$WORK/err" || fail "no display: stderr does not say what is missing: $(cat "$WORK/err")"
+  [[ ! -e $WORK/nodisplay/tamblor/settings.db ]] || fail "no display: the refused run made a store"
+fi
+
 if [[ $failures -ne 0 ]]; then echo "$failures check(s) failed"; exit 1; fi
 echo "no window: all checks passed"

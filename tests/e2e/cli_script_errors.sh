@@ -30,6 +30,14 @@ expect_script_error off-screen $'0 tap 0.5 0.5\n0.1 tap 1.5 0.5\n' "2: tap: X 1.
 expect_script_error unknown-key $'0 key enter\n' "1: key: unknown key 'enter'"
 expect_script_error click-nothing $'0.2 tap 0.5 0.5\n0.5 click NoSuchWidgetAnywhere\n' "2: cannot click NoSuchWidgetAnywhere: not found"
 
+# A NUL byte in a line is shown, escaped, instead of cutting the message short there.
+printf '0 tap 0.5\0 0.5\n' >"$WORK/nul.script"
+status=0
+"$TAMBLOR" --headless --frames 120 --data-dir "$DATA" --script "$WORK/nul.script" >/dev/null 2>"$WORK/err" || status=$?
+[[ $status -eq 3 ]] || fail "NUL in a line: status $status, wanted 3"
+[[ $(wc -l <"$WORK/err") -eq 1 ]] || fail "NUL in a line: wanted one line on stderr: $(cat -v "$WORK/err")"
+grep -qF "tap: X '0.5\x00' is not a number" "$WORK/err" || fail "NUL in a line: stderr is '$(cat -v "$WORK/err")'"
+
 # A step that fails mid-run still leaves the dump of the state it met.
 printf '0.5 click NoSuchWidgetAnywhere\n' >"$WORK/late.script"
 status=0

@@ -1,5 +1,7 @@
 #include "engine/settings/SettingsStore.h"
 
+#include "StoreFiles.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -16,7 +18,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <limits>
 #include <optional>
 #include <random>
@@ -27,61 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using eng::SettingsStore;
 using Value = SettingsStore::Value;
-
-std::string readBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void writeBytes(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
+using test::plus;
+using test::RawDb;
 
 uintmax_t sizeOr0(const fs::path& p) {
   std::error_code ec;
   const uintmax_t n = fs::file_size(p, ec);
   return ec ? 0 : n;
 }
-
-fs::path plus(fs::path p, const char* suffix) {
-  p += suffix;
-  return p;
-}
-
-// A plain connection, standing in for the sqlite3 shell that outside checks use.
-class RawDb {
-public:
-  explicit RawDb(const fs::path& file) {
-    if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << "cannot open " << file;
-  }
-  ~RawDb() { sqlite3_close(db_); }
-  RawDb(const RawDb&) = delete;
-  RawDb& operator=(const RawDb&) = delete;
-
-  void exec(const std::string& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) ADD_FAILURE() << sql << ": " << err;
-    sqlite3_free(err);
-  }
-  // First column of the first row, as text ("" if no row).
-  std::string text(const std::string& sql) {
-    sqlite3_stmt* s = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-    else if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
-      out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return out;
-  }
-  int64_t integer(const std::string& sql) { return std::stoll(text(sql)); }
-
-private:
-  sqlite3* db_ = nullptr;
-};
-
-constexpr const char* kPrefsDdl =
-    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, "
-    "kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')), value NOT NULL)";
 
 bool sameValue(const Value& a, const Value& b) {
   if (a.index() == 1 && b.index() == 1)
@@ -112,14 +66,6 @@ protected:
   SettingsStore::LogSink sink() {
     return [this](const std::string& line) { logs_.push_back(line); };
   }
-  std::vector<fs::path> movedAside() const {
-    std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dataDir_))
-      if (e.path().filename().string().starts_with("settings.db.corrupt-")) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-  }
-
   fs::path root_, dataDir_;
   std::vector<std::string> logs_;
 };
@@ -383,115 +329,16 @@ TEST_F(SettingsStoreTest, NonFiniteFloatsAreRefused) {
   EXPECT_EQ(logs_.size(), 1u);
 }
 
-// Makes the -wal and -shm of a live session on some other settings file.
-std::pair<std::string, std::string> staleWalFrom(const fs::path& dir) {
-  fs::create_directories(dir);
-  const fs::path file = dir / "other.db";
-  RawDb raw(file);
-  raw.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0");
-  raw.exec(kPrefsDdl);
-  raw.exec("INSERT INTO prefs VALUES ('stale', 'int', 1)");
-  return {readBytes(plus(file, "-wal")), readBytes(plus(file, "-shm"))};
-}
-
-// A store big enough to span many pages.
-void writeBigStore(const fs::path& dataDir) {
-  SettingsStore s;
-  ASSERT_TRUE(s.open(dataDir, nullptr));
-  for (int i = 0; i < 400; ++i) s.setString("key" + std::to_string(i), std::string(200, char('a' + i % 26)));
-}
-
-TEST_F(SettingsStoreTest, BrokenFilesAreMovedAsideWithTheirCompanions) {
-  std::string garbage(8192, '\0');
-  std::mt19937 rng(7);
-  for (char& c : garbage) c = static_cast<char>(rng());
-  const auto [staleWal, staleShm] = staleWalFrom(root_ / "other");
-
-  struct Case {
-    const char* name;
-    std::function<void(const fs::path& db)> make;
-  };
-  const Case cases[] = {
-      {"garbage bytes", [&](const fs::path& db) { writeBytes(db, garbage); }},
-      {"garbage beside a stale -wal and -shm",
-       [&](const fs::path& db) {
-         writeBytes(db, garbage);
-         writeBytes(plus(db, "-wal"), staleWal);
-         writeBytes(plus(db, "-shm"), staleShm);
-       }},
-      {"a -wal and -shm left without their file",
-       [&](const fs::path& db) {
-         writeBytes(plus(db, "-wal"), staleWal);
-         writeBytes(plus(db, "-shm"), staleShm);
-       }},
-      {"damaged pages",
-       [&](const fs::path& db) {
-         writeBigStore(db.parent_path());
-         std::string bytes = readBytes(db);
-         ASSERT_GT(bytes.size(), 8 * 4096u);
-         bytes.replace(3 * 4096, 4096, garbage.substr(0, 4096));
-         writeBytes(db, bytes);
-       }},
-      {"truncated",
-       [&](const fs::path& db) {
-         writeBigStore(db.parent_path());
-         fs::resize_file(db, fs::file_size(db) / 2);
-       }},
-      {"prefs of another shape",
-       [&](const fs::path& db) { RawDb(db).exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, value)"); }},
-      {"a row breaking the table's own check",
-       [&](const fs::path& db) {
-         RawDb raw(db);
-         raw.exec(kPrefsDdl);
-         raw.exec("PRAGMA ignore_check_constraints=ON; INSERT INTO prefs VALUES ('x', 'bogus', 1)");
-       }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(dataDir_);
-    fs::create_directories(dataDir_);
-    logs_.clear();
-    c.make(dbFile());
-    std::map<std::string, std::string> before;  // suffix -> bytes
-    for (const char* suffix : {"", "-wal", "-shm"})
-      if (fs::exists(plus(dbFile(), suffix))) before[suffix] = readBytes(plus(dbFile(), suffix));
-
-    SettingsStore s;
-    ASSERT_TRUE(s.open(dataDir_, sink()));
-    EXPECT_TRUE(s.entries().empty()) << "nothing of the old file may leak into the fresh store";
-
-    // Every file is moved whole, under one name, and told about in one line.
-    const auto aside = movedAside();
-    ASSERT_EQ(aside.size(), before.size());
-    const std::string base = aside.front().string().substr(0, (dataDir_ / "settings.db.corrupt-YYYYMMDD-HHMMSS").string().size());
-    for (const auto& [suffix, bytes] : before) {
-      SCOPED_TRACE("moved" + suffix);
-      EXPECT_TRUE(readBytes(base + suffix) == bytes) << "not moved as it was found";
-    }
-    ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_NE(logs_[0].find(base), std::string::npos) << logs_[0];
-    EXPECT_NE(logs_[0].find("fresh"), std::string::npos) << logs_[0];
-
-    s.setInt("coins", 3);
-    s.commitFrame();
-    s.close();
-    ASSERT_TRUE(s.open(dataDir_, sink()));
-    EXPECT_EQ(s.getInt("coins"), 3);
-    EXPECT_EQ(logs_.size(), 1u);
-    s.close();
-    EXPECT_EQ(RawDb(dbFile()).text("PRAGMA quick_check"), "ok");
-  }
-}
-
 TEST_F(SettingsStoreTest, WithoutAnyUsableFolderSettingsLiveInMemory) {
-  writeBytes(root_ / "not-a-folder", "x");
+  test::writeBytes(root_ / "not-a-folder", "x");
   SettingsStore s;
   EXPECT_FALSE(s.open(root_ / "not-a-folder" / "data", sink()));
   EXPECT_EQ(logs_.size(), 1u);
   s.setInt("coins", 5);
   s.commitFrame();
   s.flush();
-  EXPECT_FALSE(s.dirty());
+  EXPECT_FALSE(s.dirty()) << "a store that cannot save must not retry forever";
+  EXPECT_FALSE(s.saved());
   EXPECT_EQ(s.getInt("coins"), 5);
 }
 
@@ -535,9 +382,14 @@ TEST_F(SettingsStoreTest, DiskFailureKeepsChangesAndRetries) {
     dirtyWhileFailing = s.dirty();
   }
   EXPECT_TRUE(dirtyWhileFailing);
+  EXPECT_FALSE(s.saved());
   EXPECT_EQ(s.getInt("a"), 5);
   EXPECT_EQ(s.getString("big"), big);
   ASSERT_EQ(logs_.size(), 1u) << "one line per run of failures, not per frame";
+  // The player hears of it once, as a full disk, while play goes on.
+  ASSERT_EQ(s.problems().size(), 1u);
+  EXPECT_EQ(s.problems()[0].cause, eng::SaveProblem::Cause::DiskFull);
+  EXPECT_FALSE(s.problems()[0].saving);
   {
     RawDb raw(dbFile());
     EXPECT_EQ(raw.text("SELECT group_concat(key || '=' || value) FROM (SELECT * FROM prefs ORDER BY key)"), "a=1,b=2");
@@ -545,6 +397,7 @@ TEST_F(SettingsStoreTest, DiskFailureKeepsChangesAndRetries) {
 
   s.commitFrame();  // the disk is back
   EXPECT_FALSE(s.dirty());
+  EXPECT_TRUE(s.saved());
   EXPECT_EQ(logs_.size(), 2u);
   s.close();
   ASSERT_TRUE(s.open(dataDir_, sink()));

@@ -93,7 +93,9 @@ TEST_F(InteractionTest, ClickNeedsPressAndReleaseOverTheSameButton) {
       for (const Step& s : row.frames[i]) in.pointer.push_back({s.type, s.at, 0, false});
       engine.tick(in);
       // The click belongs to the release, never to an earlier frame.
-      if (i + 1 < row.frames.size()) EXPECT_EQ(clicks.count, 0) << "after frame " << i;
+      if (i + 1 < row.frames.size()) {
+        EXPECT_EQ(clicks.count, 0) << "after frame " << i;
+      }
     }
     EXPECT_EQ(clicks.count, row.clicks);
     clear(root);

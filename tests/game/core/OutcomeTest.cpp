@@ -90,7 +90,8 @@ TEST_F(OutcomeTest, CompletionPromptsARatingOpensTheStoreOnceAndShowsItsPanelByL
   struct Row {
     const char* name;
     int level;
-    bool rated, visited, storeInScene;
+    bool rated, visited;
+    bool standIn;  // the test's own stand-in store panel, else the knife store the scene builds
     bool rating, panel, store;
   };
   const std::vector<Row> rows = {
@@ -98,7 +99,8 @@ TEST_F(OutcomeTest, CompletionPromptsARatingOpensTheStoreOnceAndShowsItsPanelByL
       {"level 2, rated, store visited: only the panel", 2, true, true, true, false, true, false},
       {"level 3, never rated, store never visited: the panel and the store", 3, false, false, true, false, true, true},
       {"level 3, rated, store never visited: only the store", 3, true, false, true, false, false, true},
-      {"level 3, rated, no store to show: the panel", 3, true, false, false, false, true, false},
+      {"level 3, rated, store never visited, the scene's own store: only the store", 3, true, false, false, false,
+       false, true},
       {"level 4, never rated, store visited: the panel alone", 4, false, true, true, false, true, false},
       {"level 4, rated, store never visited (the run raised the level): the panel", 4, true, false, true, false, true,
        false},
@@ -110,10 +112,13 @@ TEST_F(OutcomeTest, CompletionPromptsARatingOpensTheStoreOnceAndShowsItsPanelByL
     if (row.rated) prefs().setInt("Rated", 1);
     if (row.visited) prefs().setInt("StoreVisit", 1);
     startLevel(row.level);
-    // The store panel comes with the menus; this one only shows whether it was opened.
-    eng::Object& store = world().create("knifeStorePanel");
-    store.setActive(false);
-    if (row.storeInScene) gm().ui->knifeStorePanel = store;
+    // The stand-in only shows whether a store was opened.
+    if (row.standIn) {
+      eng::Object& standIn = world().create("knifeStorePanel");
+      standIn.setActive(false);
+      gm().ui->knifeStorePanel = standIn;
+    }
+    eng::Object& store = *gm().ui->knifeStorePanel;
 
     gm().Levelcompleted();
     frame();
