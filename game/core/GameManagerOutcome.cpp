@@ -29,6 +29,13 @@ constexpr int kReviveReward = 2;
 constexpr int kDoubleReward = 3;
 
 constexpr int kCoinsPerLevel = 100;
+
+// Play coming back brings the music back, unless the player has switched it off: the switch is
+// kept in the store and outlasts any revive.
+bool musicSwitchedOn() {
+  const auto& prefs = eng::Engine::get().settings;
+  return !prefs.hasKey("music") || prefs.getInt("music") != 0;
+}
 // Without a video to offer, one gem is not reason enough to stop the game for the offer.
 constexpr int kGemsForOfferWithoutVideo = 2;
 
@@ -246,7 +253,7 @@ void GameManager::reviveFunc() {
   }
   alreadyTaken = true;
   show(player, true);
-  show(bgMusic, true);
+  show(bgMusic, musicSwitchedOn());
   show(revivePanel, false);
   if (playerCollider) playerCollider->setEnabled(true);
   // A jug target reached before the knife died stays reached: the spawn director still has to see
@@ -293,7 +300,7 @@ void GameManager::revive() {
 
 void GameManager::PlayItNow() {
   show(knifeImage, true);
-  show(bgMusic, true);
+  show(bgMusic, musicSwitchedOn());
   if (playerCollider) playerCollider->setEnabled(true);
   setTimeScale(1);
   show(threeTwoOne, false);

@@ -289,6 +289,7 @@ TEST_F(OutcomeTest, AGemRevivesAfterACountdownAndTheNextDeathFailsAtOnce) {
   EXPECT_DOUBLE_EQ(timeScale(), 1);
   EXPECT_FALSE(active("Canvas/threeTwoOne"));
   EXPECT_FALSE(gm().gameFailed);
+  EXPECT_TRUE(gm().bgMusic->activeSelf()) << "the music comes back with play";
 
   gm().LevelFailed();
   frame();
@@ -296,6 +297,16 @@ TEST_F(OutcomeTest, AGemRevivesAfterACountdownAndTheNextDeathFailsAtOnce) {
   runUntil(now() + 3.5);
   EXPECT_FALSE(active(kRevive)) << "one revive per level";
   EXPECT_EQ(pref("diamonds"), 4);
+}
+
+TEST_F(OutcomeTest, AReviveLeavesMusicThePlayerSwitchedOffSilent) {
+  prefs().setInt("initialSound", 1);  // a player who has been here and switched the music off
+  prefs().setInt("music", 0);
+  startLevel(1, 5, true);
+  failIntoOffer();
+  tap(std::string(kRevive) + "/RvG/useGemsToRevive");
+  runUntil(now() + 2.5);
+  EXPECT_FALSE(gm().bgMusic->activeSelf());
 }
 
 TEST_F(OutcomeTest, AVideoRevivesEvenWhenItEndsAfterTheOfferLapsed) {
