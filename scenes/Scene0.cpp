@@ -21,6 +21,7 @@
 #include "game/ui/RatingDialog.h"
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
+#include "game/ui/WordBarLayout.h"
 #include "scenes/Ambience.h"
 #include "scenes/Bosses.h"
 #include "scenes/Build.h"
@@ -29,6 +30,7 @@
 #include "scenes/KnifeAndHazards.h"
 #include "scenes/MainMenu.h"
 #include "scenes/PlayField.h"
+#include "scenes/SaveNotice.h"
 #include "scenes/Sharing.h"
 #include "scenes/StorePanel.h"
 #include "scenes/WheelPanel.h"
@@ -44,6 +46,8 @@ constexpr float kCameraSize = 10.f;
 constexpr glm::vec3 kKnifeHome{0.f, -4.5f, 0.f};
 // How long the loading overlay covers a freshly built scene before the menu decision.
 constexpr float kLoadingSeconds = 1.2f;
+// Canvas units from one letter of the word bar to the next.
+constexpr float kSlotPitch = 96.f;
 
 struct Scene0 {
   eng::World& w;
@@ -68,6 +72,7 @@ struct Scene0 {
           gm->privacyPolicy})
       if (panel) panel->setSiblingIndex(int(canvasObj->children().size()));
     buildLoadingOverlay();
+    buildSaveNotice(w);
     // The menu's spinning props show and hide with the menu itself.
     eng::Object& props = addAmbience(w, background, music);
     if (menuContent) props.setParent(menuContent, true);
@@ -224,20 +229,26 @@ struct Scene0 {
     eng::Object& layer1 = group(bar, "wordText", {540, 1660, 1000, 130});
     eng::Object& layer2 = group(bar, "wordText2", {540, 1660, 1000, 130});
     for (int i = 0; i < 10; ++i) {
-      const float x = 540 + (float(i) - 4.5f) * 96.f;
+      const float x = 540 + (float(i) - 4.5f) * kSlotPitch;
       gm->wordText[size_t(i)] = label(layer1, "Slot" + std::to_string(i), {x, 1660, 90, 110}, "", 70, colors::ink);
       gm->wordText2[size_t(i)] =
           label(layer2, "Slot" + std::to_string(i), {x, 1660, 90, 110}, "", 70, {0.6f, 0.6f, 0.65f, 0.55f});
     }
     // The second layer is the faded letter under the first: drawn first.
     layer2.setSiblingIndex(0);
+    auto& layout = bar.add<game::WordBarLayout>();
+    for (const auto& slot : gm->wordText2) layout.slots.emplace_back(slot);
+    layout.layers = {layer1, layer2};
+    layout.pitch = kSlotPitch;
     gm->wordsTextGO = bar;
     bar.setActive(false);
   }
 
   void buildPanels(eng::Object& c) {
+    // Gold on a dark board, like the next-boss notice: bare, it was pale on the pale wall.
     eng::Object& words = group(c, "wordCompletedPanel", {540, 1300, 800, 200});
-    label(words, "Text", {540, 1300, 800, 200}, "WORD COMPLETE!", 90, colors::sun);
+    image(words, "Board", {540, 1300, 820, 190}, "panel", colors::dim).raycastTarget = false;
+    label(words, "Text", {540, 1300, 800, 200}, "WORD COMPLETE!", 90, colors::sun).bold = true;
     words.setActive(false);
     gm->wordCompletedPanel = words;
 
@@ -311,8 +322,9 @@ struct Scene0 {
     gm->doubled = doubled;
     doubled.setActive(false);
 
-    button(complete, "Next", {540, 660, 600, 150}, "button_green", "NEXT LEVEL", *gm, "Next");
-    leaveButtons(complete, 500);
+    // Clear of the board's rim, which ends at y 430.
+    button(complete, "Next", {540, 690, 600, 150}, "button_green", "NEXT LEVEL", *gm, "Next");
+    leaveButtons(complete, 545);
   }
 
   void buildLevelFailedPanel(eng::Object& c) {
@@ -382,8 +394,18 @@ struct Scene0 {
     eng::Object& root = canvas(w, "LoadingCanvas", 100);
     uic->loading = root;
     eng::Object& panelObj = group(root, "LoadingPanel");
-    image(panelObj, "Back", kFullScreen, "", {0.99f, 0.55f, 0.26f, 1.f});
-    label(panelObj, "Text", {540, 960, 800, 160}, "LOADING", 90, colors::white);
+    // The menu's own backdrop and logo, with a knife turning while the scene gets ready.
+    image(panelObj, "Back", kFullScreen, "bg_menu");
+    image(panelObj, "Shade", kFullScreen, "", {0.99f, 0.55f, 0.26f, 0.35f});
+    image(panelObj, "Logo", {540, 1320, 900, 396}, "logo").preserveAspect = true;
+    eng::Object& spinner = image(panelObj, "Spinner", {540, 880, 90, 360}, "knife_0").object();
+    auto spin = std::make_shared<eng::AnimatorController>();
+    spin->states.push_back(eng::AnimState("Turn", 0.8, true, {}, {},
+                                          {{eng::AnimProperty::AngleZ, {{0, 0.f}, {0.4, -180.f}, {0.8, -360.f}}}}));
+    auto& turning = spinner.add<eng::Animator>();
+    turning.controller = spin;
+    turning.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
+    label(panelObj, "Text", {540, 560, 800, 120}, "LOADING", 80, colors::white).bold = true;
     eng::Object& screen = group(panelObj, "LoadingScreen", {540, 700, 400, 40});
     loading = &screen.add<game::LoadingScreen>();
     loading->mM = uic->mainMenuObj;
