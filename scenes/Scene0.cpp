@@ -46,6 +46,8 @@ constexpr float kCameraSize = 10.f;
 constexpr glm::vec3 kKnifeHome{0.f, -4.5f, 0.f};
 // How long the loading overlay covers a freshly built scene before the menu decision.
 constexpr float kLoadingSeconds = 1.2f;
+// Real seconds the white flash of a death takes to fade.
+constexpr double kFlashFade = 0.5;
 // Canvas units from one letter of the word bar to the next.
 constexpr float kSlotPitch = 96.f;
 
@@ -64,8 +66,10 @@ struct Scene0 {
     buildWorld();
     buildCanvas();
     buildPlay();
-    // Hints and notices of play are made after the panels; the panels still cover them, the ones
-    // the player opens over the ones play brings, and the privacy notice of a first start over all.
+    // Hints and notices of play are made after the panels; the flash of a death and the panels
+    // still cover them, the ones the player opens over the ones play brings, and the privacy
+    // notice of a first start over all.
+    gm->Whiteu->setSiblingIndex(int(canvasObj->children().size()));
     for (const eng::ObjectRef& panel :
          {gm->wordCompletedPanel, gm->levelCompletePanel, gm->levelFailedPanel, gm->revivePanel, gm->rateUsPanel,
           uic->pausePanel, uic->knifeStorePanel, uic->wheel, uic->settingsPanel, uic->comingSoonPanel,
@@ -277,7 +281,16 @@ struct Scene0 {
 
     gm->tutorialsUI = group(c, "tutorialsUI");
     gm->tutorialsUI->setActive(false);
+    // The flash of a death: a white that fades in half a second of real time (the death plays in
+    // slow motion), not a screen held opaque.
     gm->Whiteu = image(c, "Whiteu", kFullScreen, "", colors::white).object();
+    gm->Whiteu->get<eng::Image>()->raycastTarget = false;
+    auto flash = std::make_shared<eng::AnimatorController>();
+    flash->states.push_back(
+        eng::AnimState("Flash", kFlashFade, false, {}, {}, {{eng::AnimProperty::Alpha, {{0, 0.85f}, {kFlashFade, 0.f}}}}));
+    auto& fade = gm->Whiteu->add<eng::Animator>();
+    fade.controller = flash;
+    fade.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
     gm->Whiteu->setActive(false);
   }
 

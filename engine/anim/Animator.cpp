@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Graphic.h"
 
 namespace eng {
 
@@ -400,6 +401,7 @@ void Animator::tint(Object& target, const glm::vec4& v, bool alphaOnly) {
   };
   if (auto* sr = target.get<SpriteRenderer>()) apply(sr->color);
   if (auto* tm = target.get<TextMesh>()) apply(tm->color);
+  if (auto* g = target.get<Graphic>()) apply(g->color);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -87,8 +87,8 @@ struct AnimKey {
 //
 // A track moves the animator's own object, or a part of it: `target` names a descendant (a child's
 // name, or a path of names joined by "/"), so one animator can play a whole rig, such as two curtain
-// halves sliding apart. Colour and alpha are written to what the target draws (its sprite or world
-// text) as well as kept in the animator's sample.
+// halves sliding apart. Colour and alpha are written to what the target draws (its sprite, world
+// text or interface graphic) as well as kept in the animator's sample.
 struct AnimTrack {
   AnimProperty property = AnimProperty::LocalPosition;
   std::vector<AnimKey> keys;
