@@ -1,7 +1,8 @@
 #include "scenes/Build.h"
 
-#include "engine/render/SpriteRenderer.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -73,6 +74,25 @@ eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::v
   sr.sortingLayer = sortingLayer;
   sr.sortingOrder = sortingOrder;
   return o;
+}
+
+std::shared_ptr<eng::AnimatorController> popPanelAnimation(float openSeconds, float closeSeconds, float startScale) {
+  auto c = std::make_shared<eng::AnimatorController>();
+  c->parameters.push_back(eng::AnimParameter("PanelClose", eng::AnimParamType::Bool, 0));
+  const glm::vec3 small{startScale, startScale, 1.f}, over{1.04f, 1.04f, 1.f}, full{1.f, 1.f, 1.f}, gone{0.f, 0.f, 1.f};
+  c->states.push_back(eng::AnimState(
+      "Open", openSeconds, false, {}, {},
+      {eng::AnimTrack(eng::AnimProperty::LocalScale,
+                      {eng::AnimKey(0, small), eng::AnimKey(openSeconds * 0.7, over), eng::AnimKey(openSeconds, full)},
+                      "Content")}));
+  c->states.push_back(eng::AnimState("Close", closeSeconds, false, {}, {},
+                                     {eng::AnimTrack(eng::AnimProperty::LocalScale,
+                                                     {eng::AnimKey(0, full), eng::AnimKey(closeSeconds * 0.25, over),
+                                                      eng::AnimKey(closeSeconds * 0.8, gone)},
+                                                     "Content")}));
+  c->transitions.push_back(eng::AnimTransition("Open", "Close", {eng::AnimCondition::isTrue("PanelClose")}));
+  c->defaultState = "Open";
+  return c;
 }
 
 }  // namespace scenes

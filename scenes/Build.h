@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that scene builders use to make objects. They keep the builders about what is in
 // the scene, not how a widget is assembled.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "engine/scene/Object.h"
 
 namespace eng {
+struct AnimatorController;
 class World;
 class Label;
 class Image;
@@ -48,6 +50,10 @@ eng::Label& label(eng::Object& parent, std::string name, Rect r, std::string tex
 eng::Button& button(eng::Object& parent, std::string name, Rect r, std::string sprite, const std::string& caption,
                     eng::Component& target, std::string_view op);
 void bind(eng::Button& b, eng::Component& target, std::string_view op);
+
+// A closable panel's animation on its child "Content": it pops in from `startScale` when opened
+// (a slight overshoot, over `openSeconds`) and shrinks away when the bool "PanelClose" is set.
+std::shared_ptr<eng::AnimatorController> popPanelAnimation(float openSeconds, float closeSeconds, float startScale);
 
 // A world-space object drawn as a sprite.
 eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,

@@ -62,27 +62,6 @@ constexpr Unlock kUnlocks[] = {
     {"button4", "UnlockGem", "5", "gem", "button_red"},
 };
 
-// Pops in when opened; shrinks away when any panel closes. Unscaled, so it plays alike over a
-// stopped game.
-std::shared_ptr<eng::AnimatorController> panelAnimation() {
-  auto c = std::make_shared<eng::AnimatorController>();
-  c->parameters.push_back(eng::AnimParameter("PanelClose", eng::AnimParamType::Bool, 0));
-  const glm::vec3 small{0.8f, 0.8f, 1.f}, over{1.03f, 1.03f, 1.f}, full{1.f, 1.f, 1.f}, gone{0.f, 0.f, 1.f};
-  c->states.push_back(eng::AnimState(
-      "Open", kPanelOpen, false, {}, {},
-      {eng::AnimTrack(eng::AnimProperty::LocalScale,
-                      {eng::AnimKey(0, small), eng::AnimKey(kPanelOpen * 0.7, over), eng::AnimKey(kPanelOpen, full)},
-                      "Content")}));
-  c->states.push_back(eng::AnimState("Close", kPanelClose, false, {}, {},
-                                     {eng::AnimTrack(eng::AnimProperty::LocalScale,
-                                                     {eng::AnimKey(0, full), eng::AnimKey(kPanelClose * 0.25, over),
-                                                      eng::AnimKey(kPanelClose * 0.8, gone)},
-                                                     "Content")}));
-  c->transitions.push_back(eng::AnimTransition("Open", "Close", {eng::AnimCondition::isTrue("PanelClose")}));
-  c->defaultState = "Open";
-  return c;
-}
-
 // The preview's pop and a little swing, replayed from the start on every pick.
 std::shared_ptr<eng::AnimatorController> pickAnimation() {
   auto c = std::make_shared<eng::AnimatorController>();
@@ -304,7 +283,7 @@ void buildStorePanel(eng::World& w, eng::Object& canvas, game::GameManager& gm, 
   for (int i = 0; i < game::Store::kKnives; ++i) store.knife.push_back("knife_" + std::to_string(i));
   store.knifeStore = panel;
   auto& anim = panel.add<eng::Animator>();
-  anim.controller = panelAnimation();
+  anim.controller = popPanelAnimation(kPanelOpen, kPanelClose, 0.8f);
   anim.updateMode = eng::AnimatorUpdateMode::UnscaledTime;
 
   image(panel, "Dim", kFullScreen, "", colors::dim);

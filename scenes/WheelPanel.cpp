@@ -44,26 +44,6 @@ constexpr SectorCaption kSectors[] = {
     {180, "100", false},     {225, "KNIFE", false}, {270, "3", false},  {315, "500", false},
 };
 
-// Pops in when opened; shrinks away when any panel closes.
-std::shared_ptr<eng::AnimatorController> panelAnimation() {
-  auto c = std::make_shared<eng::AnimatorController>();
-  c->parameters.push_back(eng::AnimParameter("PanelClose", eng::AnimParamType::Bool, 0));
-  const glm::vec3 small{0.7f, 0.7f, 1.f}, over{1.04f, 1.04f, 1.f}, full{1.f, 1.f, 1.f}, gone{0.f, 0.f, 1.f};
-  c->states.push_back(eng::AnimState(
-      "Open", kPanelOpen, false, {}, {},
-      {eng::AnimTrack(eng::AnimProperty::LocalScale,
-                      {eng::AnimKey(0, small), eng::AnimKey(kPanelOpen * 0.7, over), eng::AnimKey(kPanelOpen, full)},
-                      "Content")}));
-  c->states.push_back(eng::AnimState("Close", kPanelClose, false, {}, {},
-                                     {eng::AnimTrack(eng::AnimProperty::LocalScale,
-                                                     {eng::AnimKey(0, full), eng::AnimKey(kPanelClose * 0.25, over),
-                                                      eng::AnimKey(kPanelClose * 0.8, gone)},
-                                                     "Content")}));
-  c->transitions.push_back(eng::AnimTransition("Open", "Close", {eng::AnimCondition::isTrue("PanelClose")}));
-  c->defaultState = "Open";
-  return c;
-}
-
 void buildDisc(eng::Object& content, game::FortuneWheelManager& wheel) {
   eng::Image& disc = image(content, "Circle", kDisc, "wheel_disc");
   disc.raycastTarget = false;
@@ -135,7 +115,7 @@ void buildWheelPanel(eng::World& w, eng::Object& canvas, game::GameManager& gm, 
   auto& source = panel.add<eng::AudioSource>();
   source.playOnAwake = false;
   wheel.aCWheel = eng::Engine::get().audio.clip("knife_spin");
-  panel.add<eng::Animator>().controller = panelAnimation();
+  panel.add<eng::Animator>().controller = popPanelAnimation(kPanelOpen, kPanelClose, 0.7f);
 
   image(panel, "Dim", kFullScreen, "", colors::dim);
   eng::Object& content = group(panel, "Content");
