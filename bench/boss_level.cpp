@@ -18,9 +18,9 @@
 //            heart timer is stopped, whose hearts would pile up under the hidden field.
 // The spare copy is a template, so it never wakes, but it is in the object count.
 //
-// It fails (exit 1) if the fight ends before its last frame or lands no blow, or if the pieces are
-// not all gone at the end with their bodies: the level's bodies, less the boss's hitbox and its
-// bullets, must be as many as before the first death.
+// It fails (exit 1) if the fight ends before its last frame or has no tick or no shot, or if the
+// pieces are not all gone at the end with their bodies: the level's bodies, less the boss's hitbox
+// and its bullets, must be as many as before the first death.
 //
 //   boss_level [FRAMES [DEATHS]]   FRAMES: 36000 (10 minutes at 60 frames a second), DEATHS: 1000
 #include <sys/resource.h>
