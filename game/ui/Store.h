@@ -8,7 +8,7 @@
 // blade always shows what "selectedKnife" says. Ownership lives only in the settings store
 // ("knifeUnlock"+N) and only ever grows; the lock overlays are hidden from it, never shown again.
 //
-// Where this differs from the plain reading, on purpose:
+// Guards, so that no pick or purchase costs the player more than it should or reads past the list:
 //   - A pick of a locked knife leaves only its own group's unlock button up. Every unlock buys
 //     tempKnife whichever button was pressed, so a button left up from an earlier pick would sell
 //     the knife at the other group's price.

@@ -85,7 +85,7 @@ done
 expect_eq "privacy panel after a privacyPolicy of 7" \
   "$(dumped "$WORK/batch0.json" 'obj("Canvas/privacyPolicy")["active"]')" False
 
-# A negative level, as the issue found it, paid a negative reward: now the level is 1 and pays.
+# A negative level used to pay a negative reward: now the level is 1 and pays.
 d=$(fresh_dir)
 players_store "$d"
 seed "$d" Level int -3
