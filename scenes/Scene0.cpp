@@ -219,7 +219,8 @@ struct Scene0 {
 
   void buildWordBar(eng::Object& c) {
     eng::Object& bar = group(c, "wordsTextGO", {540, 1660, 1000, 130});
-    image(bar, "WordBarBack", {540, 1660, 1000, 130}, "word_bar", colors::white);
+    // See-through enough that fruit coming down from above the screen show behind it.
+    image(bar, "WordBarBack", {540, 1660, 1000, 130}, "word_bar", {1.f, 1.f, 1.f, 0.72f});
     auto& anim = bar.add<eng::Animator>();
     auto barAnim = std::make_shared<eng::AnimatorController>();
     barAnim->parameters.push_back(eng::AnimParameter("In", eng::AnimParamType::Bool, 0));
