@@ -68,6 +68,7 @@ void Animator::bindNow() const {
 
   const int n = int(c.states.size());
   rt_.fromState.assign(n, {});
+  rt_.targets.assign(n, {});
   rt_.next.assign(n, -1);
   for (int s = 0; s < n; ++s) {
     const AnimState& st = c.states[s];
@@ -355,11 +356,15 @@ void Animator::applyTracks() {
   const double len = lengthOf(s);
   // A zero-length state shows its last key; a finished pass holds its end.
   double t = len <= 0 ? 1e300 : (s.loop ? std::fmod(rt_.time, len) : std::min(rt_.time, len));
-  for (const AnimTrack& tr : s.tracks) {
+  std::vector<ObjectRef>& parts = rt_.targets[size_t(rt_.state)];
+  parts.resize(s.tracks.size());
+  for (size_t ti = 0; ti < s.tracks.size(); ++ti) {
+    const AnimTrack& tr = s.tracks[ti];
     if (tr.keys.empty()) continue;
     Object* target = &object();
     if (!tr.target.empty()) {
-      target = object().find(tr.target);
+      if (!parts[ti]) parts[ti] = object().find(tr.target);
+      target = parts[ti].get();
       if (!target) {
         report("target:" + tr.target, "state \"" + s.name + "\" animates \"" + tr.target +
                                           "\", which is not a part of this object; fix the track's target");

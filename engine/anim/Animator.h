@@ -30,6 +30,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 
 namespace eng {
 
@@ -128,6 +129,9 @@ private:
     bool resetOnEnable = false;
     unsigned entries = 0;  // bumps on every state change, so event calls can tell they moved us
     std::vector<std::string> reported;
+    // The parts that tracks target, by state and track, found on first use rather than by name
+    // every frame; a part that has gone is looked up again.
+    std::vector<std::vector<ObjectRef>> targets;
   };
 
   void bind() const;
