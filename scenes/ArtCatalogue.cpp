@@ -30,6 +30,7 @@ constexpr Entry kWorld[] = {
     {"bg_kitchen_9", 12.f, 21.5f},
     {"jug", 2.4f, 3.f},
     {"jug_front", 2.4f, 3.f},
+    {"juice_splash", 1.2f, 0.6f},
     {"jug_layer", 1.4f, 2.2f * art::kJugLayerReach / art::kJugLayers},
     {"glass", 0.8f, 1.f},
     {"glass_empty", 0.8f, 1.f},

@@ -49,7 +49,7 @@ constexpr float kWalkSpeed = 3.f;
 constexpr glm::vec3 kServedGlassAt{1.7f, -0.9f, 0.f};
 constexpr glm::vec2 kGlassSize{0.8f, 1.f};
 // The splash rises from the jug's mouth.
-constexpr glm::vec3 kSplashAt{-0.1f, 0.95f, 0.f};
+constexpr glm::vec3 kSplashAt{-0.1f, 1.15f, 0.f};  // the crown stands on the mouth
 constexpr glm::vec2 kSplashSize{1.2f, 0.6f};
 // Halves count as they fall over the rim, well before they reach the target: the left half's
 // arrival takes the right one with it, and the right one trails a little.
@@ -160,7 +160,7 @@ void buildJug(eng::World& w, game::JugFill& jf, eng::Object& jug) {
   }
   sprite(w, &jug, "jug_front", glm::vec3(0.f), "jug_front", {2.4f, 3.f}, kJugLayer, kOrderFront);
 
-  eng::Object& splash = sprite(w, &jug, "jugSplash", kSplashAt, "dot", kSplashSize, kJugLayer, kOrderSplash);
+  eng::Object& splash = sprite(w, &jug, "jugSplash", kSplashAt, "juice_splash", kSplashSize, kJugLayer, kOrderSplash);
   splash.transform.localScale = glm::vec3(0.f);
   jf.jugSplash = splash.get<eng::SpriteRenderer>();
   auto& splashAnim = splash.add<eng::Animator>();
