@@ -62,7 +62,7 @@ constexpr glm::vec2 kBeeWingSize{0.6f, 0.5f};
 constexpr glm::vec2 kBeeHitbox{1.0f, 0.8f};
 constexpr double kBeeLap = 6.0;  // seconds for one loop of its flight over the upper field
 constexpr double kBeeFall = 1.2;
-constexpr Rect kBeeHint{540, 1250, 760, 110};
+constexpr Rect kBeeHint{540, 1250, 720, 190};
 
 // --- the removal zone: below the bottom edge, wide enough for anything that scrolls ---
 constexpr glm::vec3 kRemovalZoneAt{0.f, -14.f, 0.f};
@@ -278,9 +278,13 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
   layers::playThing(box);
   box.setEnabled(false);  // armed a moment after the bee flies in
   death.bxc = box;
-  eng::Label& hint = label(canvas, "beeTut", kBeeHint, "CUT THE BEE! IT STEALS YOUR JUICE", 54, colors::berry);
-  hint.object().setActive(false);
-  death.beeTut = hint.object();
+  // On a dark board like the game's other notices: bare pink text was lost on the wall and the fruit.
+  eng::Object& hint = group(canvas, "beeTut", kBeeHint);
+  image(hint, "Board", kBeeHint, "panel", colors::dim).raycastTarget = false;
+  label(hint, "Title", {kBeeHint.x, kBeeHint.y + 32, kBeeHint.w - 60, 80}, "CUT THE BEE!", 70, colors::sun).bold = true;
+  label(hint, "Text", {kBeeHint.x, kBeeHint.y - 40, kBeeHint.w - 60, 60}, "IT STEALS YOUR JUICE", 46, colors::white);
+  hint.setActive(false);
+  death.beeTut = hint;
   bee.setActive(false);
   t.bee = &bee;
 
