@@ -13,7 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Camera.h"
 #include "engine/ui/Button.h"
-#include "game/ads/AdsManager.h"
 #include "game/core/GameManager.h"
 
 namespace app {
@@ -39,6 +38,10 @@ constexpr double kTutorialSeconds = 300;
 // store's close button and the rating dialog's "not now", named after the operations they call.
 constexpr std::string_view kBlockingPanels[] = {"rateUsPanel", "knifeStorePanel"};
 constexpr std::string_view kCloseControls[] = {"ClosePanel", "LevelCompleteOnpanel"};
+// A full-screen ad, the mark it shows once its countdown has run out, and its close control.
+constexpr std::string_view kAdPanel = "FullScreenAd";
+constexpr std::string_view kAdFinished = "Finished";
+constexpr std::string_view kAdClose = "CloseAd";
 
 // Past this distance from the screen's edge the finger is lifted and put down again elsewhere.
 constexpr float kFingerEdge = 24.f;
@@ -111,7 +114,7 @@ public:
   bool step(eng::Engine& e, eng::FrameInput& in);
 
 private:
-  enum class Screen { None, Privacy, Menu, Waiting, Playing, Blocked, Revive, Completed, Failed };
+  enum class Screen { None, Ad, Privacy, Menu, Waiting, Playing, Blocked, Revive, Completed, Failed };
 
   Screen read(const eng::Engine& e, const game::GameManager& gm) const;
   void enterScene(const game::GameManager& gm);
@@ -119,6 +122,7 @@ private:
   bool failed(eng::Engine& e, eng::FrameInput& in);
   void revive(eng::Engine& e, eng::FrameInput& in);
   void dismiss(eng::Engine& e, eng::FrameInput& in);
+  void watchAd(eng::Engine& e, eng::FrameInput& in);
   bool checkStuck(const eng::Engine& e, const game::GameManager* gm);
 
   eng::Object* control(const eng::Engine& e, std::string_view panel, std::string_view name) const;
@@ -143,7 +147,6 @@ private:
   // The tap under way and the pause after it.
   std::optional<glm::vec2> tapRelease_;
   double nextTapAt_ = 0;
-  bool watchVideo_ = false;
 
   // This scene, which is one level (or one attempt at it).
   eng::Id scene_;
@@ -170,13 +173,6 @@ bool Bot::step(eng::Engine& e, eng::FrameInput& in) {
     in.pointer.push_back({Pointer::Type::Up, *tapRelease_});
     tapRelease_.reset();
     return true;
-  }
-  if (watchVideo_) {
-    // HACK: the ad networks are still a stand-in that never plays a video, so the bot sits through
-    // the revive video it asked for by telling the stand-in it ran to the end, as a person watching
-    // it would. This is the one call the bot makes past the screen.
-    watchVideo_ = false;
-    game::AdsManager::Instance().finishRewardedVideo();
   }
 
   eng::Object* gmObj = e.world.findWithTag("GameManager");
@@ -205,6 +201,9 @@ bool Bot::step(eng::Engine& e, eng::FrameInput& in) {
   }
 
   switch (s) {
+    case Screen::Ad:
+      watchAd(e, in);
+      break;
     case Screen::Privacy:
       if (eng::Object* c = control(e, "privacyPolicy", "acceptPolicy")) tap(e, in, *c);
       break;
@@ -236,6 +235,8 @@ bool Bot::step(eng::Engine& e, eng::FrameInput& in) {
 
 Bot::Screen Bot::read(const eng::Engine& e, const game::GameManager& gm) const {
   const eng::World& w = e.world;
+  // An ad covers everything, whatever stands behind it.
+  if (w.find(kAdPanel)) return Screen::Ad;
   if (w.find("privacyPolicy")) return Screen::Privacy;
   for (std::string_view panel : kBlockingPanels)
     if (w.find(panel)) return Screen::Blocked;
@@ -307,8 +308,17 @@ void Bot::revive(eng::Engine& e, eng::FrameInput& in) {
   if (eng::Object* c = control(e, "revivePanel", "useGemsToRevive")) {
     tap(e, in, *c);
   } else if (eng::Object* v = control(e, "revivePanel", "watchVideoForRevive")) {
-    if (tap(e, in, *v)) watchVideo_ = true;
+    tap(e, in, *v);
   }
+}
+
+// A player who asked for the video: it is sat through to the end, and closed once it says the
+// reward is earned. An interstitial is sat through the same way.
+void Bot::watchAd(eng::Engine& e, eng::FrameInput& in) {
+  pilot_.release(in);
+  eng::Object* panel = e.world.find(kAdPanel);
+  if (!panel || !findActiveIn(*panel, kAdFinished)) return;
+  if (eng::Object* c = control(e, kAdPanel, kAdClose)) tap(e, in, *c);
 }
 
 void Bot::dismiss(eng::Engine& e, eng::FrameInput& in) {
@@ -362,6 +372,8 @@ bool Bot::checkStuck(const eng::Engine& e, const game::GameManager* gm) {
   const double onScreen = now_ - screenSince_;
   if (!gm) {
     if (now_ - lastControllerAt_ > kStuckSeconds) why = "no game controller (tag GameManager) in the scene";
+  } else if (screen_ == Screen::Ad && onScreen > kStuckSeconds) {
+    why = "a full-screen ad did not end or its CloseAd control cannot be tapped";
   } else if (screen_ == Screen::Privacy && onScreen > kStuckSeconds) {
     why = "the privacy panel's acceptPolicy control cannot be tapped";
   } else if (screen_ == Screen::Blocked && onScreen > kStuckSeconds) {

@@ -3,9 +3,10 @@
 //
 // It looks at the screen (where the fruit, hazards and the knife are, which panels show) and acts
 // only through input: a tap on a widget it can see on top, and one finger dragged over the play
-// field to steer the knife. It never calls the game's operations and never writes the store; the
-// one exception is the stand-in ad network, whose video the bot "watches" to the end. Its clock is
-// the engine's, so the same seed and data folder give the same game and the same summary lines.
+// field to steer the knife. It never calls the game's operations and never writes the store. Ads
+// it sits through like a player: a video to the end of its countdown, then the close control. Its
+// clock is the engine's, so the same seed and data folder give the same game and the same summary
+// lines.
 //
 // Steering is a short look-ahead: everything on the field descends together, so each thing's
 // motion over the last frame predicts where it will be. The knife goes for the target it can reach

@@ -22,6 +22,7 @@
 #include "game/ui/Store.h"
 #include "game/ui/UserInterfaceController.h"
 #include "game/ui/WordBarLayout.h"
+#include "scenes/AdPanels.h"
 #include "scenes/Ambience.h"
 #include "scenes/Bosses.h"
 #include "scenes/Build.h"
@@ -81,6 +82,7 @@ struct Scene0 {
     eng::Object& props = addAmbience(w, background, music);
     if (menuContent) props.setParent(menuContent, true);
     buildTestWidgets(w, *uic);
+    buildAds(w);
   }
 
   void buildWorld() {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <glm/gtc/quaternion.hpp>
 #include <set>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "app/Bot.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/ads/AdsConfig.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/Spawning.h"
 #include "game/play/PlayerCollision.h"
@@ -134,17 +136,32 @@ TEST_F(BotTest, TakesTheReviveOnOffer) {
       {"a gem when it has one", 5, false, 4},
       {"the video when it has no gem", 0, true, 0},
   };
-  startBot();
+  // Short videos, and none at all until a row asks for one.
+  game::AdsConfigOverride shortVideos("primaryNetwork.videoSeconds = 3\nsecondaryNetwork.videoSeconds = 3");
+  std::optional<game::AdsConfigOverride> noVideo;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     prefs().setInt("diamonds", row.gems);
-    game::AdsManager::Instance().setRewardAvailable(row.video);
-    if (&row != rows) reload();  // a fresh level each time: a level offers only one revive
+    if (!row.video) noVideo.emplace("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
+    else noVideo.reset();
+    // A fresh level each time, which also takes the networks' new behaviour: a level offers only
+    // one revive.
+    if (&row == rows) startBot();
+    else reload();
+    game::AdsManager& ads = game::AdsManager::Instance();
+    if (row.video) ads.startRoutine(ads.RequestRewardBasedVideo(0));
     ASSERT_TRUE(playUntil([&] { return gm().isPlaying; }, 10));
     playUntil([] { return false; }, 1);  // the knife finds its controller on its first frame
+    ASSERT_EQ(ads.RewardIsAvailable(), row.video);
 
     pc().GameOver();
     ASSERT_TRUE(playUntil([&] { return active("Canvas/revivePanel"); }, 10)) << "no revive offer";
+    if (row.video) {
+      EXPECT_TRUE(playUntil([&] { return world().find("FullScreenAd") != nullptr; }, 10)) << "no video came up";
+      EXPECT_TRUE(playUntil([&] { return world().find("FullScreenAd") == nullptr; }, 10))
+          << "the bot did not close the video";
+      EXPECT_TRUE(world().findAny("AdsCanvas/FullScreenAd")) << "the ad screen is there";
+    }
     EXPECT_TRUE(playUntil([&] { return !gm().gameFailed && knife(); }, 10)) << "the bot did not revive";
     EXPECT_EQ(prefs().getInt("diamonds"), row.gemsAfter);
   }
@@ -154,6 +171,7 @@ TEST_F(BotTest, TakesTheReviveOnOffer) {
 TEST_F(BotTest, ReportsEachFailedAttemptAndRetriesUntilItHasPlayedItsLevels) {
   returningPlayer();
   prefs().setInt("diamonds", 0);  // and no video: a death is final
+  game::AdsConfigOverride noVideo("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
   startBot(2);
   for (int attempt = 1; attempt <= 2; ++attempt) {
     SCOPED_TRACE(attempt);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "game/play/PlayerCollision.h"
 #include "game/ui/RatingDialog.h"
 #include "game/ui/UserInterfaceController.h"
+#include "game/ads/AdsRig.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -29,24 +31,35 @@ struct OutcomeTest : test::GameFixture {
   int pref(const char* key) { return prefs().getInt(key); }
   std::string text(const std::string& path) { return obj(path).get<eng::Label>()->text; }
 
+  // The networks serve no video while this stands: no rewarded ad fills, and the secondary
+  // network never starts, so nothing of it loads.
+  std::optional<game::AdsConfigOverride> noVideo_;
+
   // As the application starts: an empty store, no class-level state, no video loaded.
   void fresh() {
     prefs().deleteAll();
     GameManager::resetClassState();
-    ads().setRewardAvailable(false);
+    ads().rewardedAd.reset();
+    ads().secondaryRewardReady = false;
     ads().watchedReviveVideo = false;
     ads().giveDoubleReward = false;
   }
 
-  // A returning player (privacy panel and tutorial behind them) a few seconds into a level.
+  // A returning player (privacy panel and tutorial behind them) a few seconds into a level; with
+  // `video`, a rewarded video is loaded and ready before play starts.
   void startLevel(int level, int gems = 5, bool video = false) {
     prefs().setFloat("versionControl", 1.2f);
     prefs().setInt("privacyPolicy", 1);
     prefs().setInt("tutMode", 0);
     prefs().setInt("Level", level);
     prefs().setInt("diamonds", gems);
-    ads().setRewardAvailable(video);
+    noVideo_.reset();
+    if (!video) noVideo_.emplace("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
     startGame();
+    if (video) {
+      ads().startRoutine(ads().RequestRewardBasedVideo(0));
+      ASSERT_TRUE(test::runFor(*this, [&] { return ads().RewardIsAvailable(); }, 2)) << "no video loaded";
+    }
     gm().tapToPlay();
     runUntil(now() + 3.0);
     ASSERT_TRUE(gm().isPlaying);
@@ -185,8 +198,7 @@ TEST_F(OutcomeTest, TheDoubledRewardPaysTheEarningsAgainAndOnlyItsOwnLabelShowsT
   tap(std::string(kComplete) + "/doubleReward/watchVideoToClaimDoubleReward");
   EXPECT_EQ(ads().rewardType, 3);
   const int coins = pref("coins");
-  ads().finishRewardedVideo();
-  frame();
+  test::watchAd(*this);
   EXPECT_EQ(pref("coins"), coins + 150);
   EXPECT_FLOAT_EQ(GameManager::rewardSoFar, 300);
   EXPECT_EQ(text(std::string(kComplete) + "/doubled/doubledText"), "300");
@@ -317,8 +329,7 @@ TEST_F(OutcomeTest, AVideoRevivesEvenWhenItEndsAfterTheOfferLapsed) {
   runUntil(offered + 5);
   ASSERT_TRUE(active(kFailed));
 
-  ads().finishRewardedVideo();
-  frame();
+  test::watchAd(*this);
   EXPECT_FALSE(ads().watchedReviveVideo);
   EXPECT_FALSE(active(kFailed));
   EXPECT_FALSE(active(kRevive));
@@ -457,13 +468,16 @@ TEST_F(OutcomeTest, NextRestartAndHomeReloadTheSceneWithTheirIntentAndAnIntersti
       gm().Levelcompleted();
       frame();
     }
-    const int interstitials = ads().interstitialsShown();
+    const size_t fallbacks = engine.log.count("Showing Ad: ");
     const int loads = engine.scenes.loadCount();
     const eng::Id before = gm().id();
 
     tap(row.control);
     EXPECT_TRUE(*row.intent);
-    EXPECT_EQ(ads().interstitialsShown(), interstitials + 1);
+    // The primary interstitial when it has loaded, else the secondary network is asked.
+    const bool asked = engine.log.count("Showing Ad: ") == fallbacks + 1 ||
+                       test::runFor(*this, [&] { return test::shownAd(*this) != nullptr; }, 1);
+    EXPECT_TRUE(asked) << "no interstitial was asked for";
     frame();
     EXPECT_EQ(engine.scenes.loadCount(), loads + 1);
     EXPECT_NE(gm().id(), before);
@@ -472,6 +486,7 @@ TEST_F(OutcomeTest, NextRestartAndHomeReloadTheSceneWithTheirIntentAndAnIntersti
     EXPECT_EQ(gm().isInvoking("DS"), row.startsByItself);
     EXPECT_EQ(active("Canvas/mM"), !row.startsByItself);
     EXPECT_FALSE(*row.intent) << "the new scene has taken the intent";
+    if (test::shownAd(*this)) test::tapWidget(*this, "AdsCanvas/FullScreenAd/CloseAd");
   }
 }
 

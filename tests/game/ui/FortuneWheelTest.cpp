@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/AdsRig.h"
 #include "game/ui/FortuneWheelManager.h"
 #include "game/ui/Store.h"
 #include "game/ui/TimeMaster.h"
@@ -396,19 +397,18 @@ TEST_F(FortuneWheelTest, ASpinRestartsTheCooldownAtThatMoment) {
 TEST_F(FortuneWheelTest, AWatchedVideoGivesATurnWhenNoneIsLeft) {
   lastSpunAt(0h, 0);
   wallClockAt(1h);
-  game::AdsManager& ads = game::AdsManager::Instance();
+  test::AdsRig rig("primaryNetwork.videoSeconds = 2");
+  game::AdsManager& ads = rig.ads;
   open();
   EXPECT_FALSE(adToSpin->activeSelf()) << "no video to offer";
-  ads.setRewardAvailable(true);
-  frame();
-  ASSERT_TRUE(adToSpin->activeSelf());
+  ads.startRoutine(ads.RequestRewardBasedVideo(0));
+  ASSERT_TRUE(test::runFor(*this, [&] { return adToSpin->activeSelf(); }, 2)) << "the loaded video is not offered";
   EXPECT_FALSE(spinNow->activeSelf());
 
   wheel->watchAdToGetSpin();
   EXPECT_FALSE(adToSpin->activeSelf());
   EXPECT_EQ(ads.rewardType, 1);
-  ads.finishRewardedVideo();
-  frame();
+  test::watchAd(*this);
   EXPECT_FALSE(ads.watchedSpinVideo);
   EXPECT_EQ(wheel->turns(), 1);
   EXPECT_EQ(prefs().getInt("turn"), 1);
