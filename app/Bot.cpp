@@ -1,4 +1,5 @@
 #include "app/Bot.h"
+#include "app/RunBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -605,6 +606,8 @@ void Pilot::steer(const eng::Engine& e, eng::FrameInput& in) {
 }
 
 BotStep makeBot(eng::Engine& engine, int levels, std::ostream& out) {
+  // The free-knife run is a game of its own, with a bot of its own.
+  if (engine.scenes.activeIndex() == 1) return makeRunBot(engine, levels, out);
   auto bot = std::make_shared<Bot>(levels, out);
   return [bot](eng::Engine& e, eng::FrameInput& in) { return bot->step(e, in); };
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/render/SpriteCatalogue.h"
+#include "scenes/RunArt.h"
 
 namespace scenes {
 
@@ -155,6 +156,8 @@ void registerArt(eng::SpriteCatalogue& sprites) {
     add(sprites, base + "_half_l", kFruitHalf);
     add(sprites, base + "_half_r", kFruitHalf);
   }
+  // The run's panel art.
+  registerRunPanelArt(sprites);
 }
 
 }  // namespace scenes

@@ -18,6 +18,9 @@ inline const std::string kStorePage = "market://details?id=" + std::string(kRate
 // A mail draft to us, with its subject.
 inline const std::string kMailToUs = "mailto:hello@tamblor.game?subject=Tamblor%20feedback";
 
+// The privacy policy the free-knife run's menu opens in the browser.
+inline const std::string kPrivacyPolicy = "https://tamblor.game/privacy";
+
 // The shared text: the game's title as the subject, its store web page as the body.
 inline const std::string kShareSubject = "Tamblor";
 inline const std::string kShareBody = "https://play.google.com/store/apps/details?id=" + std::string(kShareAppId);

@@ -14,6 +14,7 @@
 #include "game/core/GameManager.h"
 #include "game/fx/FPSDisplay.h"
 #include "game/fx/Reset.h"
+#include "game/second_game/RunEntrance.h"
 #include "game/ui/MenuVisibility.h"
 #include "game/ui/UserInterfaceController.h"
 #include "scenes/BossLooks.h"
@@ -241,8 +242,13 @@ eng::Object& buildMainMenu(eng::World& w, eng::Object& canvas, game::GameManager
 
   roundControl(content, "KnifeStoreOpen", 300, "icon_store", "KNIVES", ui);
   roundControl(content, "WheelOpen", 540, "icon_wheel", "SPIN", ui);
-  // The free-knife run's way in; until the run is in the game it tells the player it is coming.
-  roundControl(content, "ComingSoonShow", 780, "icon_run", "KNIFE RUN", ui);
+  // The free-knife run's way in.
+  auto& entrance = content.add<game::RunEntrance>();
+  entrance.ui = ui;
+  const Rect run{780, kRoundRowY, kRoundControl, kRoundControl * 124.f / 120.f};
+  eng::Button& toRun = button(content, "OpenRun", run, "icon_run", "", entrance, "OpenRun");
+  bind(toRun, ui, "TapSound");
+  label(toRun.object(), "Caption", {780, kRoundRowY - 120, 260, 60}, "KNIFE RUN", 42, colors::ink).bold = true;
   return content;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "scenes/ArtCatalogue.h"
 #include "scenes/Scene0.h"
+#include "scenes/Scene1.h"
 #include "scenes/SoundCatalogue.h"
 
 namespace scenes {
@@ -13,6 +14,7 @@ void registerScenes(eng::Engine& engine) {
   registerSounds(engine.audio);
   engine.ui.spriteSize = [&engine](std::string_view sprite) { return engine.sprites.size(sprite); };
   engine.scenes.add(0, [&engine] { buildScene0(engine.world); });
+  engine.scenes.add(1, [&engine] { buildScene1(engine.world); });
 }
 
 }  // namespace scenes
