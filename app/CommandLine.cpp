@@ -152,6 +152,10 @@ std::string usage() {
          "  --dump FILE           at exit, write the state of the game as JSON\n"
          "  --screenshot FILE     at exit, write the last frame as PNG\n"
          "  --log FILE            copy every debug-log line to FILE\n"
+         "  --record FILE         write the game's input to FILE as a script, frame by frame; --script FILE\n"
+         "                        plays it again, headless too, exactly (steps 'fN COMMAND ARGS' run on\n"
+         "                        frame N; 'fN dt S' sets that frame's length; frame 0 holds the seed,\n"
+         "                        'clock' and 'screen W H' the run was set up with)\n"
          "  --wall-clock TIME     start the local clock at TIME, like 2024-03-01T09:30:00\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
@@ -190,6 +194,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
   auto* dumpOpt = text("--dump", o.dumpPath);
   auto* screenshotOpt = text("--screenshot", o.screenshotPath);
   auto* logOpt = text("--log", o.logPath);
+  auto* recordOpt = text("--record", o.recordPath);
   auto* wallOpt = text("--wall-clock", o.wallClock);
   cli.add_flag("-h,--help", o.help);
   cli.add_flag("--version", o.version);
@@ -246,6 +251,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
     if (dumpOpt->count()) requireWritableFile("--dump", o.dumpPath, true);
     if (screenshotOpt->count()) requireWritableFile("--screenshot", o.screenshotPath, false);
     if (logOpt->count()) requireValue("--log", o.logPath);
+    if (recordOpt->count()) {
+      requireWritableFile("--record", o.recordPath, false);
+      std::error_code ec;
+      // Recording a script's game over the script itself would lose what is being played.
+      if (!o.scriptPath.empty() && std::filesystem::equivalent(o.scriptPath, o.recordPath, ec))
+        throw Bad{"--record: " + o.recordPath + " is the --script being played; record to another file"};
+    }
     if (wallOpt->count()) {
       requireValue("--wall-clock", o.wallClock);
       eng::LocalDateTime start;

@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/Dump.h"
+#include "app/Record.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "scenes/Scenes.h"
@@ -29,13 +30,20 @@ uint64_t seedFromClock() {
   return ticks ^ (uint64_t(std::random_device{}()) << 32);
 }
 
-void setUp(eng::Engine& engine, const Options& o, const std::function<void(const std::string&)>& say) {
+// Where a seed and the wall clock's start came from, for the log.
+struct Origins {
+  const char* seed = "";
+  const char* clock = "";
+};
+
+void setUp(eng::Engine& engine, const Options& o, const Origins& origins, const std::optional<glm::ivec2>& screen,
+           Recorder* recorder, const std::function<void(const std::string&)>& say) {
   // The copy starts first so it holds every line of the run, the store's included.
   if (!o.logPath.empty() && !engine.log.copyTo(o.logPath)) throw UsageError("--log: cannot write " + o.logPath);
 
   const uint64_t seed = o.seed ? *o.seed : seedFromClock();
   engine.random.reseed(seed);
-  engine.log.line("seed " + std::to_string(seed) + (o.seed ? "" : " (from the clock; --seed replays this run)"));
+  engine.log.line("seed " + std::to_string(seed) + (o.seed ? origins.seed : " (from the clock; --seed replays this run)"));
 
   scenes::registerScenes(engine);
   // A build without the game's scenes still has somewhere to start: an empty scene 0.
@@ -48,10 +56,32 @@ void setUp(eng::Engine& engine, const Options& o, const std::function<void(const
   engine.settings.onProblem([say](const eng::SaveProblem& p) { say("tamblor: " + p.detail); });
   engine.settings.open(o.dataDir, [&log = engine.log](const std::string& line) { log.line(line); });
 
-  if (o.wallClockStart) engine.platform.setWallClockStart(eng::toEpochMillis(*o.wallClockStart));
+  if (o.wallClockStart) {
+    engine.platform.setWallClockStart(eng::toEpochMillis(*o.wallClockStart));
+    if (*origins.clock) engine.log.line(std::string("wall clock set") + origins.clock);
+  } else if (recorder) {
+    // A recorded game runs its clock from the moment it started, as --wall-clock would: the
+    // replay, a minute or a year later, then sees the same dates.
+    engine.platform.setWallClockStart(eng::toEpochMillis(engine.platform.now(0)));
+  }
+  if (screen) {
+    engine.screenWidth = screen->x;
+    engine.screenHeight = screen->y;
+  }
+  if (recorder) recorder->begin(seed, engine.platform.now(0), {engine.screenWidth, engine.screenHeight});
 
-  // The scene's builder may read settings and the clock, so it runs once both are set.
+  // The scene's builder may read settings, the clock and the screen, so it runs once all are set.
   engine.scenes.loadNow(o.scene);
+}
+
+// The frame's last look at its input before it runs: the bot adds its own, then the recorder
+// writes the whole of it down. False ends the run before the frame, as the bot's own false does.
+BotStep recording(BotStep bot, Recorder& recorder) {
+  return [bot = std::move(bot), &recorder](eng::Engine& engine, eng::FrameInput& in) {
+    const bool more = !bot || bot(engine, in);
+    recorder.frame(engine, in);
+    return more;
+  };
 }
 
 void printSummary(std::ostream& out, const eng::Engine& engine) {
@@ -127,8 +157,20 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
     if (fallback && !o.hasStopCondition()) o.seconds = kFallbackSeconds;
 
     std::optional<ScriptPlayer> player;
+    Origins origins;
+    std::optional<glm::ivec2> screen;
     if (!o.scriptPath.empty()) {
       Script script = loadScript(o.scriptPath);
+      // A recorded game brings what it was set up with; the command line's own choice wins.
+      if (!o.seed && script.setUp.seed) {
+        o.seed = script.setUp.seed;
+        origins.seed = " (from the script)";
+      }
+      if (!o.wallClockStart && script.setUp.clock) {
+        o.wallClockStart = script.setUp.clock;
+        origins.clock = " from the script";
+      }
+      screen = script.setUp.screen;
       // A headless run has to end by itself: a script that never quits needs another stop.
       if (o.headless && !script.hasQuit() && !o.frames && !o.seconds && !o.autoplay) {
         say("tamblor: " + o.scriptPath + " never quits: a headless run needs --frames, --seconds, --autoplay or a "
@@ -138,11 +180,16 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
       player.emplace(std::move(script));
     }
 
+    // Opened before the store, so a recording that cannot be written leaves the save untouched.
+    std::optional<Recorder> recorder;
+    if (!o.recordPath.empty()) recorder.emplace(o.recordPath);
+
     eng::Engine engine;
-    setUp(engine, o, say);
+    setUp(engine, o, origins, screen, recorder ? &*recorder : nullptr, say);
     // Only now: a bad script or scene is the one line a failed start prints.
     if (fallback) say("tamblor: no window support in this build; running headless");
     BotStep bot = o.autoplay ? h.bot(engine, o.levels, out) : BotStep{};
+    if (recorder) bot = recording(std::move(bot), *recorder);
 
     int status = kExitOk;
     try {
@@ -152,6 +199,12 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
       // The state the step met is what explains it: the dump is still written, best effort.
       engine.log.line(e.what());
       say(e.what());
+      if (recorder) {
+        try {
+          recorder->finish(engine.frame());
+        } catch (const std::exception&) {
+        }
+      }
       engine.settings.flush();
       if (!o.dumpPath.empty()) {
         try {
@@ -162,6 +215,7 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
       return kExitScript;
     }
 
+    if (recorder) recorder->finish(engine.frame());
     engine.settings.flush();
     if (!o.dumpPath.empty()) writeDump(engine, o.dumpPath);
     if (!o.screenshotPath.empty())

@@ -6,6 +6,9 @@
 // seed and a script replay the same game to the last bit. Parts of the program that come later
 // (the bot, the screenshot writer, the window) plug in through hooks(); while one is missing its
 // option says so and exits with status 2, and a run without --headless goes on headless.
+//
+// --record hooks in where the bot does, as the last to see each frame's input before the frame
+// runs, so a window's, a script's and the bot's input are written down alike (app/Record.h).
 #include <functional>
 #include <iosfwd>
 #include <string>

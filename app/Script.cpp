@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <numeric>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -26,8 +25,15 @@ struct NamedCommand {
 constexpr NamedCommand kCommands[] = {
     {"tap", Command::Tap},   {"down", Command::Down}, {"move", Command::Move},   {"up", Command::Up},
     {"key", Command::Key},   {"hold", Command::Hold}, {"release", Command::Release}, {"click", Command::Click},
-    {"quit", Command::Quit},
+    {"quit", Command::Quit}, {"dt", Command::Dt},     {"screen", Command::Screen}, {"seed", Command::Seed},
+    {"clock", Command::Clock},
 };
+
+// Beyond these a recorded step is no window's: a frame longer than thirty years, a point a
+// thousand screens away, a screen larger than any display.
+constexpr double kLongestFrame = 1e9;
+constexpr double kFarthestPoint = 1000;
+constexpr int kLargestScreen = 16384;
 
 // The line's own text is quoted in its error: a NUL there would end what() early, a newline would
 // break the one line, so both come out escaped.
@@ -78,26 +84,46 @@ public:
     step.line = line_;
     std::string_view rest = text;
     const std::string_view at = nextWord(rest);
-    if (!number(at, step.at) || step.at < 0)
-      fail("'" + std::string(at) + "' is not a time (seconds since start, like 1.5)");
+    if (at.size() > 1 && at[0] == 'f') {
+      const char* last = at.data() + at.size();
+      const auto [end, ec] = std::from_chars(at.data() + 1, last, step.frame);
+      if (ec != std::errc() || end != last || step.frame < 0)
+        fail("'" + std::string(at) + "' is not a frame (f and its number, like f120)");
+    } else if (!number(at, step.at) || step.at < 0) {
+      fail("'" + std::string(at) + "' is not a time (seconds since start, like 1.5, or a frame, like f120)");
+    }
+    const bool byFrame = step.frame >= 0;
     const std::string_view name = nextWord(rest);
     if (name.empty()) fail("a command must follow the time " + std::string(at));
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands), [&](const NamedCommand& c) { return c.name == name; });
     if (it == std::end(kCommands))
-      fail("unknown command '" + std::string(name) + "' (tap, down, move, up, key, hold, release, click, quit)");
+      fail("unknown command '" + std::string(name) +
+           "' (tap, down, move, up, key, hold, release, click, quit; dt, screen, seed, clock)");
     step.command = it->command;
     const std::string cmd(name);
+    const bool setUp = step.command == Command::Seed || step.command == Command::Clock;
+    if (setUp && step.frame != 0) fail(cmd + " is set-up: write it at frame 0 (f0 " + cmd + " ...)");
+    if (step.frame == 0 && !setUp && step.command != Command::Screen)
+      fail("frame 0 is the set-up before the first frame: only seed, clock and screen go there");
+    if ((step.command == Command::Dt || step.command == Command::Screen) && !byFrame)
+      fail(cmd + " goes with a frame, not a time (like f12 " + cmd + " ...)");
 
     switch (step.command) {
       case Command::Tap:
       case Command::Down:
-      case Command::Move: {
-        const auto args = words(rest);
+      case Command::Move:
+      case Command::Up: {
+        auto args = words(rest);
+        fingerOf(cmd, args, step);
+        if (step.command == Command::Up && args.empty()) break;
+        if (step.command == Command::Up && !byFrame)
+          fail(cmd + " takes nothing after it (found '" + std::string(rest) + "')");
         if (args.size() != 2) fail(cmd + " needs X and Y, viewport coordinates from 0 to 1 (bottom left is 0 0)");
-        step.point = {coordinate(cmd, "X", args[0]), coordinate(cmd, "Y", args[1])};
+        step.exact = {coordinate(cmd, "X", args[0], byFrame), coordinate(cmd, "Y", args[1], byFrame)};
+        step.point = glm::vec2(step.exact);
+        step.hasPoint = true;
         break;
       }
-      case Command::Up:
       case Command::Quit:
         if (!rest.empty()) fail(cmd + " takes nothing after it (found '" + std::string(rest) + "')");
         break;
@@ -114,16 +140,60 @@ public:
         if (rest.empty()) fail("click needs the path or name of an object");
         step.path = std::string(rest);
         break;
+      case Command::Dt: {
+        const auto args = words(rest);
+        if (args.size() != 1 || !number(args[0], step.seconds) || step.seconds <= 0 || step.seconds > kLongestFrame)
+          fail("dt needs the frame's length in seconds, above 0 (like 0.0167)");
+        break;
+      }
+      case Command::Screen: {
+        const auto args = words(rest);
+        if (args.size() != 2 || !whole(args[0], step.screen.x) || !whole(args[1], step.screen.y))
+          fail("screen needs a width and a height in pixels, 1 to " + std::to_string(kLargestScreen));
+        break;
+      }
+      case Command::Seed: {
+        const auto args = words(rest);
+        const char* last = args.empty() ? nullptr : args[0].data() + args[0].size();
+        if (args.size() != 1 || args[0][0] == '-' || std::from_chars(args[0].data(), last, step.seed).ptr != last)
+          fail("seed needs one whole number, as --seed takes");
+        break;
+      }
+      case Command::Clock: {
+        const auto args = words(rest);
+        if (args.size() != 1 || !eng::parseIsoDateTime(std::string(args[0]), step.clock))
+          fail("clock needs a date and time like 2024-03-01T09:30:00");
+        break;
+      }
     }
     return step;
   }
 
 private:
-  float coordinate(const std::string& cmd, const char* axis, std::string_view text) const {
+  double coordinate(const std::string& cmd, const char* axis, std::string_view text, bool recorded) const {
     double v = 0;
     if (!number(text, v)) fail(cmd + ": " + axis + " '" + std::string(text) + "' is not a number");
-    if (v < 0 || v > 1) fail(cmd + ": " + axis + " " + std::string(text) + " is outside 0..1 (viewport coordinates)");
-    return float(v);
+    if (!recorded && (v < 0 || v > 1))
+      fail(cmd + ": " + axis + " " + std::string(text) + " is outside 0..1 (viewport coordinates)");
+    if (std::abs(v) > kFarthestPoint) fail(cmd + ": " + axis + " " + std::string(text) + " is far off the screen");
+    return v;
+  }
+
+  static bool whole(std::string_view text, int& out) {
+    const char* last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, out);
+    return ec == std::errc() && end == last && out >= 1 && out <= kLargestScreen;
+  }
+
+  // A trailing `finger N` makes a pointer step a touch of that finger.
+  void fingerOf(const std::string& cmd, std::vector<std::string_view>& args, Step& step) const {
+    if (args.size() < 2 || args[args.size() - 2] != "finger") return;
+    const std::string_view n = args.back();
+    const auto [end, ec] = std::from_chars(n.data(), n.data() + n.size(), step.finger);
+    if (ec != std::errc() || end != n.data() + n.size() || step.finger < 0 || step.finger >= kFingers)
+      fail(cmd + ": finger '" + std::string(n) + "' is not 0 to " + std::to_string(kFingers - 1));
+    step.touch = true;
+    args.resize(args.size() - 2);
   }
 
   const std::string& file_;
@@ -154,7 +224,19 @@ Script parseScript(std::string_view text, const std::string& file) {
     if (const size_t hash = row.find('#'); hash != std::string_view::npos) row = row.substr(0, hash);
     row = trim(row);
     if (row.empty()) continue;
-    script.steps.push_back(LineParser(file, line).parse(row));
+    Step step = LineParser(file, line).parse(row);
+    if (step.frame != 0) {
+      script.steps.push_back(std::move(step));
+      continue;
+    }
+    // Frame 0 has no input: its steps set the run up, once each.
+    auto once = [&](auto& field, const auto& value, const char* what) {
+      if (field) throw ScriptError(message(file, line, std::string("a second ") + what + " at frame 0"));
+      field = value;
+    };
+    if (step.command == Command::Seed) once(script.setUp.seed, step.seed, "seed");
+    else if (step.command == Command::Clock) once(script.setUp.clock, step.clock, "clock");
+    else once(script.setUp.screen, step.screen, "screen");
   }
   return script;
 }
@@ -168,14 +250,16 @@ Script loadScript(const std::string& path) {
   return parseScript(text.str(), path);
 }
 
-glm::vec2 viewportToPixels(glm::vec2 viewport, int screenWidth, int screenHeight) {
-  return {viewport.x * float(screenWidth), viewport.y * float(screenHeight)};
+glm::vec2 viewportToPixels(glm::dvec2 viewport, int screenWidth, int screenHeight) {
+  return {float(viewport.x * double(screenWidth)), float(viewport.y * double(screenHeight))};
 }
 
-ScriptPlayer::ScriptPlayer(Script script) : script_(std::move(script)), byTime_(script_.steps.size()) {
-  std::iota(byTime_.begin(), byTime_.end(), size_t{0});
+ScriptPlayer::ScriptPlayer(Script script) : script_(std::move(script)) {
+  for (size_t i = 0; i < script_.steps.size(); ++i) (script_.steps[i].frame < 0 ? byTime_ : byFrame_).push_back(i);
   std::stable_sort(byTime_.begin(), byTime_.end(),
                    [&](size_t a, size_t b) { return script_.steps[a].at < script_.steps[b].at; });
+  std::stable_sort(byFrame_.begin(), byFrame_.end(),
+                   [&](size_t a, size_t b) { return script_.steps[a].frame < script_.steps[b].frame; });
 }
 
 void ScriptPlayer::feed(double frameTime, eng::FrameInput& in) {
@@ -183,9 +267,24 @@ void ScriptPlayer::feed(double frameTime, eng::FrameInput& in) {
   in.keys.insert(in.keys.end(), releases_.keys.begin(), releases_.keys.end());
   releases_ = {};
   if (quit_) return;
-  // The steps that came due are the next ones by time; among them the file's order holds, even
-  // when an earlier line has a later time: a script reads top to bottom.
+  eng::Engine& engine = eng::Engine::get();
+  const int64_t frame = int64_t(engine.frame()) + 1;
+  // The steps that came due are the next ones by frame and by time; among them the file's order
+  // holds, even when an earlier line has a later time: a script reads top to bottom.
   due_.clear();
+  while (nextFrameDue_ < byFrame_.size() && script_.steps[byFrame_[nextFrameDue_]].frame <= frame)
+    due_.push_back(byFrame_[nextFrameDue_++]);
+  // The frame's length and screen come first: the time steps due and the points mapped depend on them.
+  for (const size_t i : due_) {
+    const Step& step = script_.steps[i];
+    if (step.command == Command::Dt) {
+      in.dt = step.seconds;
+      frameTime = engine.time.unscaledTime + step.seconds;
+    } else if (step.command == Command::Screen) {
+      engine.screenWidth = step.screen.x;
+      engine.screenHeight = step.screen.y;
+    }
+  }
   while (nextDue_ < byTime_.size() && script_.steps[byTime_[nextDue_]].at <= frameTime + kTimeSlack)
     due_.push_back(byTime_[nextDue_++]);
   std::sort(due_.begin(), due_.end());
@@ -198,24 +297,29 @@ void ScriptPlayer::feed(double frameTime, eng::FrameInput& in) {
 void ScriptPlayer::run(const Step& step, eng::FrameInput& in) {
   using Pointer = eng::PointerEvent;
   const eng::Engine& engine = eng::Engine::get();
-  auto pixels = [&] { return viewportToPixels(step.point, engine.screenWidth, engine.screenHeight); };
+  glm::vec2& pointer = pointers_[size_t(step.finger)];
+  auto event = [&](Pointer::Type type, glm::vec2 at) { return Pointer{type, at, step.finger, !step.touch}; };
+  auto pixels = [&] { return viewportToPixels(step.exact, engine.screenWidth, engine.screenHeight); };
   auto press = [&](glm::vec2 at) {
-    pointer_ = at;
-    in.pointer.push_back({Pointer::Type::Down, at});
-    releases_.pointer.push_back({Pointer::Type::Up, at});
+    pointer = at;
+    in.pointer.push_back(event(Pointer::Type::Down, at));
+    releases_.pointer.push_back(event(Pointer::Type::Up, at));
   };
   switch (step.command) {
     case Command::Tap: press(pixels()); break;
     case Command::Click: press(clickPoint(step)); break;
     case Command::Down:
-      pointer_ = pixels();
-      in.pointer.push_back({Pointer::Type::Down, pointer_});
+      pointer = pixels();
+      in.pointer.push_back(event(Pointer::Type::Down, pointer));
       break;
     case Command::Move:
-      pointer_ = pixels();
-      in.pointer.push_back({Pointer::Type::Move, pointer_});
+      pointer = pixels();
+      in.pointer.push_back(event(Pointer::Type::Move, pointer));
       break;
-    case Command::Up: in.pointer.push_back({Pointer::Type::Up, pointer_}); break;
+    case Command::Up:
+      if (step.hasPoint) pointer = pixels();
+      in.pointer.push_back(event(Pointer::Type::Up, pointer));
+      break;
     case Command::Key:
       in.keys.push_back({step.key, true});
       releases_.keys.push_back({step.key, false});
@@ -223,6 +327,10 @@ void ScriptPlayer::run(const Step& step, eng::FrameInput& in) {
     case Command::Hold: in.keys.push_back({step.key, true}); break;
     case Command::Release: in.keys.push_back({step.key, false}); break;
     case Command::Quit: quit_ = true; break;
+    case Command::Dt:
+    case Command::Screen:
+    case Command::Seed:
+    case Command::Clock: break;  // set-up, done before the frame's input
   }
 }
 

@@ -197,9 +197,12 @@ std::optional<std::pair<std::string, Value>> decodeRow(sqlite3_stmt* row, int co
   if (kind == "float" && type == SQLITE_FLOAT) {
     const double v = sqlite3_column_double(row, col + 2);
     // Floats are stored in their shortest decimal form, which may lie a hair past FLT_MAX; what
-    // counts is whether it rounds to a finite float.
+    // counts is whether it rounds to a finite float. The test on the double alone let through
+    // values that round up to infinity, and an infinite volume or speed breaks the game.
     if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX) * (1 + 1e-7)) return std::nullopt;
-    return std::pair{std::move(key), Value(static_cast<float>(v))};
+    const float f = static_cast<float>(v);
+    if (!std::isfinite(f)) return std::nullopt;
+    return std::pair{std::move(key), Value(f)};
   }
   if (kind == "text" && type == SQLITE_TEXT)
     return std::pair{std::move(key), Value(std::string(columnText(row, col + 2)))};
