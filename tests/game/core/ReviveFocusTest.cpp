@@ -8,8 +8,10 @@
 // the game does not leap ahead by the time away, and nothing is paid or granted twice.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
+#include "game/ads/AdsRig.h"
 #include "game/play/PlayerCollision.h"
 #include "support/GameFixture.h"
 
@@ -28,6 +30,8 @@ struct ReviveFocus : test::GameFixture {
   double now() const { return engine.time.unscaledTime; }
   double timeScale() const { return engine.time.timeScale(); }
   int gems() { return prefs().getInt("diamonds"); }
+  // The networks serve no video while this stands.
+  std::optional<game::AdsConfigOverride> noVideo_;
 
   void startLevel(int gemCount, bool video) {
     prefs().setFloat("versionControl", 1.2f);
@@ -35,8 +39,13 @@ struct ReviveFocus : test::GameFixture {
     prefs().setInt("tutMode", 0);
     prefs().setInt("Level", 1);
     prefs().setInt("diamonds", gemCount);
-    ads().setRewardAvailable(video);
+    noVideo_.reset();
+    if (!video) noVideo_.emplace("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
     startGame();
+    if (video) {
+      ads().startRoutine(ads().RequestRewardBasedVideo(0));
+      ASSERT_TRUE(test::runFor(*this, [&] { return ads().RewardIsAvailable(); }, 2)) << "no video loaded";
+    }
     gm().tapToPlay();
     runUntil(now() + 3.0);
     ASSERT_TRUE(gm().isPlaying);
@@ -130,15 +139,14 @@ TEST_F(ReviveFocus, AnOfferLeftWhileMinimisedLapsesAndALateVideoRevivesOnce) {
   EXPECT_EQ(gems(), 5);
   EXPECT_FALSE(active("player"));
 
-  ads().finishRewardedVideo();
-  frame();
+  test::watchAd(*this);
   EXPECT_TRUE(active("player"));
   EXPECT_FALSE(active(kFailed));
   playOn(1.1);
   EXPECT_DOUBLE_EQ(timeScale(), 1);
   // The network reports the same video again after the window comes back once more.
   minimise(3);
-  ads().finishRewardedVideo();
+  ads().GiveRewards();
   frame();
   playOn(1.1);
   EXPECT_FALSE(active(kCountdown)) << "a second report counted down again";
