@@ -413,7 +413,7 @@ struct RunPanels {
       decoration(cell, "Back", {x, y, 180, 210}, "store_cell");
       label(cell, "Caption", {x, y + 70, 170, 50}, "DAY " + std::to_string(d + 1), 38, colors::ink).bold = true;
       decoration(cell, "Jug", {x, y - 5, 84, 84}, "icon_jug");
-      label(cell, "Amount", {x, y - 72, 170, 56}, "x" + std::to_string(kDailyJugs[d]), 46, colors::berry).bold = true;
+      label(cell, "Amount", {x, y - 72, 170, 56}, std::string("x").append(std::to_string(kDailyJugs[d])), 46, colors::berry).bold = true;
       eng::Image& today = decoration(cell, "Today", {x, y, 200, 230}, "store_cell_frame");
       today.object().setActive(false);
       eng::Object& claimed = group(cell, "Claimed", {x, y, 180, 210});

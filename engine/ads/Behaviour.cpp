@@ -19,7 +19,7 @@ std::string_view trim(std::string_view s) {
 std::string yesNo(std::string_view value, bool& out) {
   if (value == "yes" || value == "true" || value == "on" || value == "1") out = true;
   else if (value == "no" || value == "false" || value == "off" || value == "0") out = false;
-  else return "'" + std::string(value) + "' is not yes or no";
+  else return std::string("'").append(value).append("' is not yes or no");
   return {};
 }
 
@@ -27,7 +27,7 @@ std::string seconds(std::string_view value, double& out) {
   double v = 0;
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), v);
   if (ec != std::errc() || end != value.data() + value.size() || !std::isfinite(v) || v < 0 || v > 3600)
-    return "'" + std::string(value) + "' is not a number of seconds from 0 to 3600";
+    return std::string("'").append(value).append("' is not a number of seconds from 0 to 3600");
   out = v;
   return {};
 }
@@ -41,7 +41,7 @@ std::string failure(std::string_view value, std::optional<AdError>& out) {
   if (!parseAdError(value, e)) {
     std::string known = "none";
     for (const char* n : kErrorNames) known += std::string(", ") + n;
-    return "'" + std::string(value) + "' is not one of " + known;
+    return std::string("'").append(value).append("' is not one of ").append(known);
   }
   out = e;
   return {};
@@ -74,7 +74,7 @@ std::string Behaviour::set(std::string_view key, std::string_view value) {
   if (key == "initFailure") return failure(value, initFailure);
   if (key == "videoSeconds") return seconds(value, videoSeconds);
   if (key == "interstitialSeconds") return seconds(value, interstitialSeconds);
-  if (key == "rewardAmount") return seconds(value, rewardAmount).empty() ? std::string() : "'" + std::string(value) + "' is not an amount from 0 to 3600";
+  if (key == "rewardAmount") return seconds(value, rewardAmount).empty() ? std::string() : std::string("'").append(value).append("' is not an amount from 0 to 3600");
   if (key == "rewardType") {
     rewardType = std::string(value);
     return {};

@@ -50,13 +50,13 @@ std::string setField(AdsConfig& c, std::string_view key, std::string_view value)
   if (key == "TestAds") {
     if (value == "true" || value == "yes" || value == "1") c.TestAds = true;
     else if (value == "false" || value == "no" || value == "0") c.TestAds = false;
-    else return "'" + std::string(value) + "' is not true or false";
+    else return std::string("'").append(value).append("' is not true or false");
     return {};
   }
   if (key == "myBannerPosition") {
     if (value == "Top") c.myBannerPosition = BannerPos::Top;
     else if (value == "Bottom") c.myBannerPosition = BannerPos::Bottom;
-    else return "'" + std::string(value) + "' is not Top or Bottom";
+    else return std::string("'").append(value).append("' is not Top or Bottom");
     return {};
   }
   for (auto [prefix, behaviour] : {std::pair{std::string_view("primaryNetwork."), &c.primaryNetwork},
