@@ -173,6 +173,8 @@ private:
     const Reward reward{core_->behaviour().rewardAmount, core_->behaviour().rewardType};
     core_->request([self = this->shared_from_this(), watched, reward](const HouseCore::Reply& reply) {
       reply([self, watched, reward] {
+        (void)watched;  // an interstitial's close reports no reward
+        (void)reward;
         auto u = self;
         u->showing_ = false;
         if constexpr (kRewarded) {
