@@ -152,6 +152,7 @@ std::string usage() {
          "  --dump FILE           at exit, write the state of the game as JSON\n"
          "  --screenshot FILE     at exit, write the last frame as PNG\n"
          "  --log FILE            copy every debug-log line to FILE\n"
+         "  --frame-times FILE    write what each frame took, one line a frame (see bench/README.md)\n"
          "  --wall-clock TIME     start the local clock at TIME, like 2024-03-01T09:30:00\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
@@ -190,6 +191,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
   auto* dumpOpt = text("--dump", o.dumpPath);
   auto* screenshotOpt = text("--screenshot", o.screenshotPath);
   auto* logOpt = text("--log", o.logPath);
+  auto* frameTimesOpt = text("--frame-times", o.frameTimesPath);
   auto* wallOpt = text("--wall-clock", o.wallClock);
   cli.add_flag("-h,--help", o.help);
   cli.add_flag("--version", o.version);
@@ -246,6 +248,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
     if (dumpOpt->count()) requireWritableFile("--dump", o.dumpPath, true);
     if (screenshotOpt->count()) requireWritableFile("--screenshot", o.screenshotPath, false);
     if (logOpt->count()) requireValue("--log", o.logPath);
+    if (frameTimesOpt->count()) requireWritableFile("--frame-times", o.frameTimesPath, false);
     if (wallOpt->count()) {
       requireValue("--wall-clock", o.wallClock);
       eng::LocalDateTime start;

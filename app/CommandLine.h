@@ -42,6 +42,7 @@ struct Options {
   std::string dumpPath;
   std::string screenshotPath;
   std::string logPath;
+  std::string frameTimesPath;      // empty: frame times are not kept
   std::string wallClock;           // as given; empty: the real local time
   std::optional<eng::LocalDateTime> wallClockStart;
   bool help = false;
