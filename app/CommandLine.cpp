@@ -156,6 +156,7 @@ std::string usage() {
          "                        plays it again, headless too, exactly (steps 'fN COMMAND ARGS' run on\n"
          "                        frame N; 'fN dt S' sets that frame's length; frame 0 holds the seed,\n"
          "                        'clock' and 'screen W H' the run was set up with)\n"
+         "  --frame-times FILE    write what each frame took, one line a frame (see bench/README.md)\n"
          "  --wall-clock TIME     start the local clock at TIME, like 2024-03-01T09:30:00\n"
          "  --help                show this text\n"
          "  --version             show the version\n"
@@ -195,6 +196,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
   auto* screenshotOpt = text("--screenshot", o.screenshotPath);
   auto* logOpt = text("--log", o.logPath);
   auto* recordOpt = text("--record", o.recordPath);
+  auto* frameTimesOpt = text("--frame-times", o.frameTimesPath);
   auto* wallOpt = text("--wall-clock", o.wallClock);
   cli.add_flag("-h,--help", o.help);
   cli.add_flag("--version", o.version);
@@ -258,6 +260,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const Environ
       if (!o.scriptPath.empty() && std::filesystem::equivalent(o.scriptPath, o.recordPath, ec))
         throw Bad{"--record: " + o.recordPath + " is the --script being played; record to another file"};
     }
+    if (frameTimesOpt->count()) requireWritableFile("--frame-times", o.frameTimesPath, false);
     if (wallOpt->count()) {
       requireValue("--wall-clock", o.wallClock);
       eng::LocalDateTime start;

@@ -43,6 +43,7 @@ struct Options {
   std::string screenshotPath;
   std::string logPath;
   std::string recordPath;          // empty: the run is not recorded
+  std::string frameTimesPath;      // empty: frame times are not kept
   std::string wallClock;           // as given; empty: the real local time
   std::optional<eng::LocalDateTime> wallClockStart;
   bool help = false;

@@ -11,6 +11,7 @@
 #include "app/Bot.h"
 #include "app/Dump.h"
 #include "app/Record.h"
+#include "app/FrameTimes.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "scenes/Scenes.h"
@@ -45,6 +46,8 @@ void setUp(eng::Engine& engine, const Options& o, const Origins& origins, const 
   engine.random.reseed(seed);
   engine.log.line("seed " + std::to_string(seed) + (o.seed ? origins.seed : " (from the clock; --seed replays this run)"));
 
+  // Sound samples are made only once a device listens, so a run without one never makes them.
+  engine.audio.deferSamples = true;
   scenes::registerScenes(engine);
   // A build without the game's scenes still has somewhere to start: an empty scene 0.
   if (!engine.scenes.has(0)) engine.scenes.add(0, [] {});
@@ -118,13 +121,21 @@ bool stopDue(const eng::Engine& engine, const Options& o) {
   return false;
 }
 
-void runHeadless(eng::Engine& engine, const Options& o, ScriptPlayer* player, const BotStep& bot) {
+void runHeadless(eng::Engine& engine, const Options& o, ScriptPlayer* player, const BotStep& bot,
+                 FrameTimes* times) {
+  using Clock = std::chrono::steady_clock;
   while (!stopDue(engine, o)) {
     eng::FrameInput in;
     in.dt = kFrameSeconds;
     if (player) player->feed(engine.time.unscaledTime + in.dt, in);
     if (bot && !bot(engine, in)) break;
+    const Clock::time_point before = Clock::now();
     engine.tick(in);
+    if (times) {
+      FrameCost cost;
+      cost.tickMs = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+      times->frame(cost);
+    }
     if ((player && player->quitRequested()) || engine.platform.quitRequested()) break;
   }
 }
@@ -190,11 +201,15 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
     if (fallback) say("tamblor: no window support in this build; running headless");
     BotStep bot = o.autoplay ? h.bot(engine, o.levels, out) : BotStep{};
     if (recorder) bot = recording(std::move(bot), *recorder);
+    std::optional<FrameTimes> times;
+    if (!o.frameTimesPath.empty())
+      times.emplace(o.frameTimesPath, windowed ? FrameTimes::Mode::Windowed : FrameTimes::Mode::Headless);
+    FrameTimes* timesOrNone = times ? &*times : nullptr;
 
     int status = kExitOk;
     try {
-      if (windowed) status = h.windowedLoop(engine, o, player ? &*player : nullptr, bot);
-      else runHeadless(engine, o, player ? &*player : nullptr, bot);
+      if (windowed) status = h.windowedLoop(engine, o, player ? &*player : nullptr, bot, timesOrNone);
+      else runHeadless(engine, o, player ? &*player : nullptr, bot, timesOrNone);
     } catch (const ScriptError& e) {
       // The state the step met is what explains it: the dump is still written, best effort.
       engine.log.line(e.what());
@@ -221,6 +236,8 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
     if (!o.screenshotPath.empty())
       if (const std::string problem = h.screenshot(engine, o.screenshotPath); !problem.empty())
         throw std::runtime_error(problem);
+    // Last of the outputs: frame times that did not reach the disk must not cost the dump.
+    if (times) times->close();
     if (fallback) printSummary(out, engine);
     // The game went on, but a run whose progress did not reach the disk did not succeed; the
     // line that said why was printed when it happened.

@@ -22,6 +22,7 @@ class Engine;
 
 namespace app {
 
+class FrameTimes;
 class ScriptPlayer;
 
 inline constexpr double kFrameSeconds = 1.0 / 60.0;
@@ -41,8 +42,8 @@ struct Hooks {
   std::function<std::string(eng::Engine&, const std::string& path)> screenshot;
   // The windowed main loop: frames at the display's pace until the window closes, the game quits
   // or stopDue() says so; feeds the script player and the bot (when they are given) before each
-  // frame; returns an exit status.
-  std::function<int(eng::Engine&, const Options&, ScriptPlayer*, const BotStep&)> windowedLoop;
+  // frame; writes each frame's times to the FrameTimes when it is given; returns an exit status.
+  std::function<int(eng::Engine&, const Options&, ScriptPlayer*, const BotStep&, FrameTimes*)> windowedLoop;
   // Asked before a windowed run: what keeps a window from being seen (no display at all), or
   // nothing when one can open.
   std::function<std::string()> displayProblem;
@@ -54,7 +55,9 @@ bool stopDue(const eng::Engine& engine, const Options& options);
 
 // The headless frames: script steps and the bot's input go into each frame until a stop condition,
 // the script's quit or the game's own quit. Throws ScriptError for a step that cannot be done.
-void runHeadless(eng::Engine& engine, const Options& options, ScriptPlayer* player, const BotStep& bot);
+// Each frame's tick goes to `times` when it is given.
+void runHeadless(eng::Engine& engine, const Options& options, ScriptPlayer* player, const BotStep& bot,
+                 FrameTimes* times = nullptr);
 
 // Runs the program; errors are one line on `err`, the exit status is returned. A run that played
 // but could not keep its progress on disk (the store ran from memory, or changes were left

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "app/CommandLine.h"
+#include "app/FrameTimes.h"
 #include "app/Runner.h"
 
 #ifdef TAMBLOR_HAVE_SDL
@@ -16,7 +17,7 @@ void installWindow() {
   h.screenshot = [](eng::Engine& engine, const std::string& path) { return sdlfront::writeScreenshot(engine, path); };
   h.displayProblem = sdlfront::displayProblem;
   h.windowedLoop = [](eng::Engine& engine, const app::Options& o, app::ScriptPlayer* player,
-                       const app::BotStep& bot) {
+                       const app::BotStep& bot, app::FrameTimes* times) {
     sdlfront::WindowedRun run;
     run.stopDue = [&o](const eng::Engine& e) { return app::stopDue(e, o); };
     // The bot plays in a window as it does headless: it adds its input to the frame's, and the
@@ -28,6 +29,12 @@ void installWindow() {
     };
     run.quitRequested = [player, botDone] { return *botDone || (player && player->quitRequested()); };
     run.keepLastFrame = !o.screenshotPath.empty();
+    if (times) {
+      run.started = [times](double ms, const std::string& described) { times->started(ms, described); };
+      run.timed = [times](const sdlfront::FrameTiming& t) {
+        times->frame({t.tickMs, t.drawMs, t.presentMs, t.workMs, t.intervalMs});
+      };
+    }
     return sdlfront::runWindowed(engine, run);
   };
 }

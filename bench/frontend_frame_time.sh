@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Windowed frame time of the desktop front end under Xvfb: the play scene of a returning player
-# (tap at 2 s), at 540 x 960 and 1080 x 1920, with the renderer SDL picks (OpenGL on Mesa's
-# software rasteriser here) and with SDL's own software renderer. Per frame the front end logs
-# the interval since the last frame and the work of the frame (tick, drawing, present) when
-# TAMBLOR_FRAME_TIMES names a file; the first line gives start-up to the first frame on screen.
+# (tap at 2 s), at 540 x 960 and 1080 x 1920, with the renderer the game picks (SDL's software
+# renderer on a machine without direct rendering, such as this one under Xvfb) and with SDL's
+# software renderer named outright. Each run writes --frame-times: per frame the engine's tick,
+# the drawing, the present, the work of the frame (all of them and the rest of the loop) and the
+# interval since the frame before; its header gives start-up to the first frame on screen.
 #
 #   bench/frontend_frame_time.sh [FRAMES_MEASURED]     (default 600, after the tap)
+#   CORES=2,3 bench/frontend_frame_time.sh             (pins each run to these cores)
 #
 # Run on the release preset; build it first (cmake --build --preset release --target tamblor).
 set -euo pipefail
@@ -37,26 +39,32 @@ for size in 540x960 1080x1920; do
     log="$WORK/$size-$driver.txt"
     renderEnv=()
     [[ $driver == software ]] && renderEnv=(SDL_RENDER_DRIVER=software)
-    env -u SDL_VIDEODRIVER "${renderEnv[@]}" TAMBLOR_WINDOW_SIZE="$size" TAMBLOR_FRAME_TIMES="$log" \
-      xvfb-run -a -s "-screen 0 1200x2000x24" "$TAMBLOR" --seed 1 --frames "$FRAMES" \
-      --data-dir "$(returning)" --script "$WORK/tap.script" >/dev/null
+    pin=()
+    [[ -n ${CORES:-} ]] && pin=(taskset -c "$CORES")
+    env -u SDL_VIDEODRIVER "${renderEnv[@]}" TAMBLOR_WINDOW_SIZE="$size" \
+      "${pin[@]}" xvfb-run -a -s "-screen 0 1200x2000x24" "$TAMBLOR" --seed 1 --frames "$FRAMES" \
+      --data-dir "$(returning)" --script "$WORK/tap.script" --frame-times "$log" >/dev/null
     python3 - "$log" "$size" "$driver" "$SKIP" <<'PY'
 import sys
 path, size, driver, skip = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 startup, renderer, rows = None, "?", []
+columns = []
 for line in open(path):
-    if line.startswith("# startup_ms"):
+    if line.startswith("# first_frame_ms"):
         startup = float(line.split()[2])
     elif line.startswith("# window"):
         renderer = line.rsplit("renderer", 1)[1].strip()
+    elif line.startswith("# frame "):
+        columns = line.split()[2:]
     elif not line.startswith("#"):
-        rows.append([float(x) for x in line.split()[1:]])
+        rows.append(dict(zip(columns, (float(x) for x in line.split()[1:]))))
 rows = rows[skip:]
 def pct(values, p):
+    # nearest rank, as bench/frame_times.sh takes it
     v = sorted(values)
-    return v[min(len(v) - 1, int(round(p / 100 * (len(v) - 1))))]
-work = [r[1] for r in rows]
-interval = [r[0] for r in rows]
+    return v[max(0, min(len(v) - 1, -(-len(v) * p // 100) - 1))]
+work = [r["work_ms"] for r in rows]
+interval = [r["interval_ms"] for r in rows]
 print(f"{size:<10} {renderer:<9} {pct(work, 50):8.2f}ms {pct(work, 99):8.2f}ms {pct(interval, 50):8.2f}ms "
       f"{pct(interval, 99):8.2f}ms {startup:10.1f}ms   ({len(rows)} frames)")
 PY

@@ -382,8 +382,8 @@ struct Syllable {
 // whispered vowel, a little under the voiced one
 constexpr float kBreath = 2.5f;
 
-Buffer laugh(double length, std::span<const Syllable> syllables, const Vowel& vowel, float growl, uint32_t seed) {
-  Buffer source(samples(length));
+Buffer laugh(size_t length, std::span<const Syllable> syllables, const Vowel& vowel, float growl, uint32_t seed) {
+  Buffer source(length);
   Noise noise(seed);
   for (const Syllable& s : syllables) {
     Note v = note(s.start, s.length, midiHz(s.note), s.amp);
@@ -414,20 +414,20 @@ constexpr Syllable kMock[] = {
     {0.41, 0.13, 55, 2, 0.9f},
     {0.60, 0.26, 52, 4, 0.85f},
 };
-Buffer bossLaugh1() { return laugh(0.9, kMock, kAh, 0, 131); }
+Buffer bossLaugh1(size_t n) { return laugh(n, kMock, kAh, 0, 131); }
 
 // The taunt: an octave and more below, slower, rasping, the last "haa" sagging from A to E.
 constexpr Syllable kTaunt[] = {
     {0.04, 0.15, 52, 2, 1.f},   {0.25, 0.15, 50, 2, 0.95f}, {0.46, 0.15, 48, 2, 0.9f},
     {0.67, 0.15, 47, 2, 0.85f}, {0.90, 0.36, 45, 7, 0.9f},
 };
-Buffer bossLaugh2() { return laugh(1.3, kTaunt, kAw, 0.6f, 137); }
+Buffer bossLaugh2(size_t n) { return laugh(n, kTaunt, kAw, 0.6f, 137); }
 
 // "Oof": a grunt that falls in pitch and closes from "uh" to "oo", a breath of f after it. It
 // plays several times a second while the knife rests on the boss, so it is short and dark and
 // dies fast: nothing in it to grate as it repeats.
-Buffer bossHurt() {
-  Buffer source(samples(0.3));
+Buffer bossHurt(size_t n) {
+  Buffer source(n);
   Note v = note(0, 0.19, midiHz(52), 1.f);  // E down to A
   v.glideTo = midiHz(45);
   v.attack = 0.006;
@@ -460,8 +460,8 @@ constexpr Swish kSwishes[] = {
     {0.26, 0.06, 5200, 1000, 2300, 13},
 };
 
-Buffer cut(const Swish& w) {
-  Buffer b(samples(w.length));
+Buffer cut(size_t length, const Swish& w) {
+  Buffer b(length);
   Noise noise(w.seed);
   Svf f;
   for (size_t i = 0; i < b.size(); ++i) {
@@ -476,12 +476,12 @@ Buffer cut(const Swish& w) {
   play(b, ring, pure());
   return b;
 }
-Buffer cut0() { return cut(kSwishes[0]); }
-Buffer cut1() { return cut(kSwishes[1]); }
-Buffer cut2() { return cut(kSwishes[2]); }
+Buffer cut0(size_t n) { return cut(n, kSwishes[0]); }
+Buffer cut1(size_t n) { return cut(n, kSwishes[1]); }
+Buffer cut2(size_t n) { return cut(n, kSwishes[2]); }
 
-Buffer splash() {
-  Buffer b(samples(0.5));
+Buffer splash(size_t n) {
+  Buffer b(n);
   Noise noise(23);
   burst(b, 0, 0.5, noise, 3200, 300, 0.09, 0.07, 1.f);
   // droplets: short sines whose pitch rises, the sound of juice landing
@@ -497,8 +497,8 @@ Buffer splash() {
   return b;
 }
 
-Buffer pop() {
-  Buffer b(samples(0.09));
+Buffer pop(size_t length) {
+  Buffer b(length);
   Note n = note(0, 0.09, 300, 1.f);
   n.glideTo = 1100;
   n.decay = 0.025;
@@ -509,8 +509,8 @@ Buffer pop() {
   return b;
 }
 
-Buffer glass() {
-  Buffer b(samples(0.8));
+Buffer glass(size_t n) {
+  Buffer b(n);
   // a glass rings at partials that are not harmonics; two touches, the second softer
   static const Timbre clink{{1, 1}, {2.32f, 0.6f}, {4.25f, 0.35f}, {6.63f, 0.2f}};
   for (auto [start, f, amp] : {std::tuple{0.0, 1800.0, 1.f}, std::tuple{0.09, 2050.0, 0.55f}}) {
@@ -523,8 +523,8 @@ Buffer glass() {
   return b;
 }
 
-Buffer praise() {
-  Buffer b(samples(0.8));
+Buffer praise(size_t n) {
+  Buffer b(n);
   const double notes[] = {72, 76, 79, 84};  // C E G C
   for (size_t k = 0; k < std::size(notes); ++k) {
     const bool last = k + 1 == std::size(notes);
@@ -536,8 +536,8 @@ Buffer praise() {
   return b;
 }
 
-Buffer hit() {
-  Buffer b(samples(0.3));
+Buffer hit(size_t n) {
+  Buffer b(n);
   // phone speakers carry little below 200 Hz: the knock on top is what most players hear
   boom(b, 0, 0.3, 220, 70, 0.04, 0.08, 1.f);
   Noise noise(31);
@@ -545,8 +545,8 @@ Buffer hit() {
   return b;
 }
 
-Buffer bomb() {
-  Buffer b(samples(1.4));
+Buffer bomb(size_t n) {
+  Buffer b(n);
   Noise noise(41);
   burst(b, 0, 1.4, noise, 5000, 200, 0.15, 0.35, 1.2f);
   boom(b, 0, 1.2, 90, 30, 0.1, 0.3, 0.9f);
@@ -557,8 +557,8 @@ Buffer bomb() {
   return b;
 }
 
-Buffer heart() {
-  Buffer b(samples(0.65));
+Buffer heart(size_t n) {
+  Buffer b(n);
   const double notes[] = {84, 88, 91, 96, 100};  // rising C major to the top
   for (size_t k = 0; k < std::size(notes); ++k) {
     Note n = note(0.05 * double(k), 0.35, midiHz(notes[k]), 0.6f);
@@ -576,8 +576,8 @@ Buffer heart() {
 
 // A loop of exactly half a second: every rate in it (the buzz, its wobble, the wing beat) makes
 // a whole number of cycles in that time, so the last sample leads straight into the first.
-Buffer bee() {
-  Buffer b(samples(0.5));
+Buffer bee(size_t n) {
+  Buffer b(n);
   const SineTable& s = sine();
   constexpr double kBuzz = 220, kWobble = 12, kWobbleDepth = 0.03, kWings = 30;
   for (size_t i = 0; i < b.size(); ++i) {
@@ -594,8 +594,8 @@ Buffer bee() {
 }
 
 // The bee is swatted: its buzz drops and slows, then a soft splat.
-Buffer beeDeath() {
-  Buffer b(samples(0.7));
+Buffer beeDeath(size_t n) {
+  Buffer b(n);
   Note fall = note(0, 0.55, 240, 0.6f);
   fall.glideTo = 70;
   fall.vibRate = 18;
@@ -620,8 +620,7 @@ void closeLoop(Buffer& b, size_t length) {
 
 // The spinning knife's hum: air through a band of noise, swelling with each turn of the blade. A
 // loop of 0.6 s in which the swell makes three whole turns.
-Buffer knifeSpin() {
-  const size_t length = samples(0.6);
+Buffer knifeSpin(size_t length) {
   Buffer b(length + samples(0.05));
   Noise noise(83);
   Svf f;
@@ -637,8 +636,8 @@ Buffer knifeSpin() {
 }
 
 // Power taken: a square voice sliding up in steps, with a bell on top.
-Buffer powerup() {
-  Buffer b(samples(0.6));
+Buffer powerup(size_t n) {
+  Buffer b(n);
   const double steps[] = {60, 64, 67, 72, 76, 79};
   for (size_t k = 0; k < std::size(steps); ++k) {
     Note n = note(0.06 * double(k), 0.1, midiHz(steps[k]), 0.35f);
@@ -653,8 +652,8 @@ Buffer powerup() {
   return b;
 }
 
-Buffer click() {
-  Buffer b(samples(0.035));
+Buffer click(size_t n) {
+  Buffer b(n);
   Noise noise(3);
   const SineTable& s = sine();
   for (size_t i = 0; i < b.size(); ++i) {
@@ -664,8 +663,8 @@ Buffer click() {
   return b;
 }
 
-Buffer coins() {
-  Buffer b(samples(0.6));
+Buffer coins(size_t n) {
+  Buffer b(n);
   for (auto [start, amp] : {std::pair{0.0, 1.f}, std::pair{0.12, 0.5f}}) {
     Note first = note(start, 0.07, midiHz(83), amp);  // B then E, the sound of a coin
     first.release = 0.01;
@@ -678,8 +677,8 @@ Buffer coins() {
   return b;
 }
 
-Buffer bossArrive() {
-  Buffer b(samples(1.8));
+Buffer bossArrive(size_t n) {
+  Buffer b(n);
   for (double n : {45.0, 52.0, 57.0, 60.0}) {  // A minor, low, sinking a semitone as it comes
     Note v = note(0, 1.8, midiHz(n), 0.3f);
     v.glideTo = midiHz(n - 1);
@@ -710,8 +709,8 @@ constexpr Clank kClanks[] = {
     {293.66, {{{2.14f, 0.65f}, {3.35f, 0.45f}}}, 0.07, 190, 75, 55},
 };
 
-Buffer bossHit(const Clank& c) {
-  Buffer b(samples(0.25));
+Buffer bossHit(size_t length, const Clank& c) {
+  Buffer b(length);
   const Timbre clank{{1, 1}, c.partials[0], c.partials[1]};
   Note n = note(0, 0.25, c.hz, 0.6f);
   n.decay = c.ringDecay;
@@ -722,12 +721,12 @@ Buffer bossHit(const Clank& c) {
   burst(b, 0, 0.08, noise, 4000, 1000, 0.02, 0.02, 0.5f);
   return b;
 }
-Buffer bossHit0() { return bossHit(kClanks[0]); }
-Buffer bossHit1() { return bossHit(kClanks[1]); }
-Buffer bossHit2() { return bossHit(kClanks[2]); }
+Buffer bossHit0(size_t n) { return bossHit(n, kClanks[0]); }
+Buffer bossHit1(size_t n) { return bossHit(n, kClanks[1]); }
+Buffer bossHit2(size_t n) { return bossHit(n, kClanks[2]); }
 
-Buffer bossDie() {
-  Buffer b(samples(2.0));
+Buffer bossDie(size_t n) {
+  Buffer b(n);
   Note wail = note(0, 1.7, 600, 0.5f);
   wail.glideTo = 60;
   wail.vibRate = 8;
@@ -741,8 +740,8 @@ Buffer bossDie() {
   return b;
 }
 
-Buffer shoot() {
-  Buffer b(samples(0.18));
+Buffer shoot(size_t length) {
+  Buffer b(length);
   Note n = note(0, 0.18, 1400, 1.f);
   n.glideTo = 320;
   n.decay = 0.06;
@@ -753,8 +752,8 @@ Buffer shoot() {
 
 // The boss spits a blade: a wet "ptoo" off its lips, then the blade whooshing away, the beat of
 // its spin quickening and its whistle rising as it goes.
-Buffer bossShoot() {
-  Buffer b(samples(0.35));
+Buffer bossShoot(size_t n) {
+  Buffer b(n);
   Noise noise(101);
   // the p: a puff of air and the thump of the lips parting
   burst(b, 0, 0.03, noise, 2500, 500, 0.006, 0.006, 0.8f);
@@ -796,8 +795,8 @@ Buffer bossShoot() {
 
 // The boss bursts: a blast of noise over a deep boom, then the pieces, sharp crackles thinning out
 // and a few chunks thudding down.
-Buffer bossExplosion() {
-  Buffer b(samples(1.2));
+Buffer bossExplosion(size_t n) {
+  Buffer b(n);
   Noise noise(113);
   burst(b, 0, 1.2, noise, 6500, 250, 0.18, 0.22, 1.2f);
   boom(b, 0, 1.2, 120, 55, 0.12, 0.26, 1.1f);    // settling on A
@@ -825,8 +824,8 @@ Buffer bossExplosion() {
   return b;
 }
 
-Buffer levelComplete() {
-  Buffer b(samples(1.9));
+Buffer levelComplete(size_t n) {
+  Buffer b(n);
   const double rise[] = {67, 72, 76, 79};  // G C E G, then the chord
   for (size_t k = 0; k < std::size(rise); ++k) {
     Note n = note(0.12 * double(k), 0.13, midiHz(rise[k]), 0.5f);
@@ -845,8 +844,8 @@ Buffer levelComplete() {
   return b;
 }
 
-Buffer levelFailed() {
-  Buffer b(samples(1.8));
+Buffer levelFailed(size_t n) {
+  Buffer b(n);
   const double fall[] = {67, 66, 65};  // G, F sharp, F, then a long E that droops
   for (size_t k = 0; k < std::size(fall); ++k) {
     Note n = note(0.3 * double(k), 0.3, midiHz(fall[k]), 0.5f);
@@ -864,8 +863,8 @@ Buffer levelFailed() {
   return b;
 }
 
-Buffer countdown() {
-  Buffer b(samples(0.2));
+Buffer countdown(size_t length) {
+  Buffer b(length);
   Note n = note(0, 0.2, 880, 1.f);
   n.attack = 0.003;
   n.release = 0.04;
@@ -930,8 +929,8 @@ void drums(Buffer& b) {
   }
 }
 
-Buffer music() {
-  Buffer b(kBar * kBars);
+Buffer music(size_t n) {
+  Buffer b(n);
   for (size_t bar = 0; bar < kBars; ++bar) {
     const Chord& c = kChords[bar];
     for (size_t e = 0; e < 8; ++e) {
@@ -983,49 +982,55 @@ Buffer music() {
 }  // namespace
 
 void registerSounds(eng::Audio& audio) {
-  struct Effect {
+  // Each sound's length is given here and only here: its maker fills the buffer it is handed, so
+  // the model can time a clip whose samples no one has made yet.
+  struct Sound {
     const char* name;
-    Buffer (*make)();
+    size_t length;  // samples
+    Buffer (*make)(size_t);
+    float peakDb = kEffectPeakDb;
+    bool oneShot = true;  // faded at both ends; loops keep theirs
   };
-  static constexpr Effect kEffects[] = {
-      {"cut_1", cut1},
-      {"cut_2", cut2},
-      {"splash", splash},
-      {"pop", pop},
-      {"glass", glass},
-      {"praise", praise},
-      {"hit", hit},
-      {"bomb", bomb},
-      {"heart", heart},
-      {"bee_death", beeDeath},
-      {"click", click},
-      {"coins", coins},
-      {"powerup", powerup},
-      {"boss_arrive", bossArrive},
-      {"boss_hit", bossHit0},
-      {"boss_hit_1", bossHit1},
-      {"boss_hit_2", bossHit2},
-      {"boss_die", bossDie},
-      {"shoot", shoot},
-      {"boss_laugh_1", bossLaugh1},
-      {"boss_laugh_2", bossLaugh2},
-      {"boss_hurt", bossHurt},
-      {"boss_shoot", bossShoot},
-      {"boss_explosion", bossExplosion},
-      {"level_complete", levelComplete},
-      {"level_failed", levelFailed},
-      {"countdown", countdown},
+  const Sound sounds[] = {
+      // the plain names are the first of a kind, for callers that want just one
+      {"cut", samples(kSwishes[0].length), cut0},
+      {"cut_0", samples(kSwishes[0].length), cut0},
+      {"cut_1", samples(kSwishes[1].length), cut1},
+      {"cut_2", samples(kSwishes[2].length), cut2},
+      {"click", samples(0.035), click},
+      {"music_loop", kBar * kBars, music, kMusicPeakDb, false},
+      {"splash", samples(0.5), splash},
+      {"pop", samples(0.09), pop},
+      {"glass", samples(0.8), glass},
+      {"praise", samples(0.8), praise},
+      {"hit", samples(0.3), hit},
+      {"bomb", samples(1.4), bomb},
+      {"heart", samples(0.65), heart},
+      {"bee", samples(0.5), bee, kEffectPeakDb, false},
+      {"bee_buzz", samples(0.5), bee, kEffectPeakDb, false},
+      {"bee_death", samples(0.7), beeDeath},
+      {"knife_spin", samples(0.6), knifeSpin, kEffectPeakDb, false},
+      {"coins", samples(0.6), coins},
+      {"powerup", samples(0.6), powerup},
+      {"level_complete", samples(1.9), levelComplete},
+      {"level_failed", samples(1.8), levelFailed},
+      {"countdown", samples(0.2), countdown},
+      {"shoot", samples(0.18), shoot},
+      // the bosses come last: no one meets one in the first minutes
+      {"boss_arrive", samples(1.8), bossArrive},
+      {"boss_hit", samples(0.25), bossHit0},
+      {"boss_hit_1", samples(0.25), bossHit1},
+      {"boss_hit_2", samples(0.25), bossHit2},
+      {"boss_die", samples(2.0), bossDie},
+      {"boss_laugh_1", samples(0.9), bossLaugh1},
+      {"boss_laugh_2", samples(1.3), bossLaugh2},
+      {"boss_hurt", samples(0.3), bossHurt},
+      {"boss_shoot", samples(0.35), bossShoot},
+      {"boss_explosion", samples(1.2), bossExplosion},
   };
-  for (const Effect& e : kEffects) audio.registerClip(e.name, finish(e.make(), kEffectPeakDb, true), kRate);
-  // the plain names are the first of a kind, for callers that want just one
-  std::vector<int16_t> swish = finish(cut0(), kEffectPeakDb, true);
-  audio.registerClip("cut_0", swish, kRate);
-  audio.registerClip("cut", std::move(swish), kRate);
-  std::vector<int16_t> buzz = finish(bee(), kEffectPeakDb, false);
-  audio.registerClip("bee_buzz", buzz, kRate);
-  audio.registerClip("bee", std::move(buzz), kRate);
-  audio.registerClip("knife_spin", finish(knifeSpin(), kEffectPeakDb, false), kRate);
-  audio.registerClip("music_loop", finish(music(), kMusicPeakDb, false), kRate);
+  for (const Sound& s : sounds)
+    audio.registerClip(s.name, s.length, kRate,
+                       [s] { return finish(s.make(s.length), s.peakDb, s.oneShot); });
 }
 
 }  // namespace scenes

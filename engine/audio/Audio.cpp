@@ -27,27 +27,35 @@ Audio* Audio::current_ = nullptr;
 Audio::Audio() { current_ = this; }
 
 Audio::~Audio() {
+  // The worker finishes the clip it is on and goes; what it had not reached is never made.
+  if (maker_) {
+    maker_->stop = true;
+    maker_->worker.join();
+  }
   if (current_ == this) current_ = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Clips
 
-ClipHandle Audio::clip(std::string_view name) {
+const std::shared_ptr<AudioClip>& Audio::entry(std::string_view name) {
   for (const auto& c : clips_)
     if (c->name == name) return c;
   auto c = std::make_shared<AudioClip>();
   c->name = std::string(name);
-  clips_.push_back(c);
-  return c;
+  clips_.push_back(std::move(c));
+  return clips_.back();
 }
 
+ClipHandle Audio::clip(std::string_view name) { return entry(name); }
+
 ClipHandle Audio::registerClip(std::string_view name, double seconds) {
-  clip(name);
-  auto it = std::find_if(clips_.begin(), clips_.end(), [&](const auto& c) { return c->name == name; });
-  (*it)->length = std::max(0.0, seconds);
-  (*it)->registered = true;
-  return *it;
+  const std::shared_ptr<AudioClip>& c = entry(name);
+  c->length = std::max(0.0, seconds);
+  c->registered = true;
+  c->pending = false;
+  c->revision = ++revision_;
+  return c;
 }
 
 ClipHandle Audio::registerClip(std::string_view name, std::vector<int16_t> samples, int sampleRate) {
@@ -57,6 +65,86 @@ ClipHandle Audio::registerClip(std::string_view name, std::vector<int16_t> sampl
   mutableClip.samples = std::move(samples);
   mutableClip.sampleRate = sampleRate;
   return c;
+}
+
+ClipHandle Audio::registerClip(std::string_view name, size_t sampleCount, int sampleRate, SampleMaker make) {
+  // Timed by the length it will have, made now or later alike, so is-playing answers the same
+  // whether a device ever asks for the samples or not.
+  registerClip(name, sampleRate > 0 ? double(sampleCount) / sampleRate : 0.0);
+  const std::shared_ptr<AudioClip>& c = entry(name);
+  c->samples.clear();
+  c->sampleRate = sampleRate;
+  if (!make) return c;
+  if (!deferSamples) {
+    deliver(*c, make());
+    return c;
+  }
+  c->pending = true;
+  deferred_.push_back({c, c->revision, std::move(make), {}});
+  if (listening_) startBatch();  // registered after a device opened: its turn comes too
+  return c;
+}
+
+void Audio::makeSamples() {
+  listening_ = true;
+  startBatch();
+}
+
+void Audio::startBatch() {
+  if (deferred_.empty()) return;
+  if (maker_) {
+    // One worker at a time; clips registered while it runs go once it is done (see update()).
+    if (maker_->left > 0) return;
+    maker_->worker.join();
+    collectMade();
+    maker_.reset();
+  }
+  maker_ = std::make_unique<Maker>();
+  maker_->jobs = std::move(deferred_);
+  deferred_.clear();
+  maker_->left = maker_->jobs.size();
+  Maker* m = maker_.get();
+  maker_->worker = std::thread([m] {
+    for (Job& job : m->jobs) {
+      if (m->stop) break;
+      job.made = job.make();
+      std::lock_guard lock(m->lock);
+      m->done.push_back(std::move(job));
+      --m->left;
+    }
+  });
+}
+
+void Audio::finishSamples() {
+  makeSamples();
+  while (maker_) {
+    maker_->worker.join();
+    collectMade();
+    maker_.reset();
+    startBatch();
+  }
+}
+
+void Audio::deliver(AudioClip& c, std::vector<int16_t> samples) {
+  const size_t expected = size_t(std::llround(c.length * c.sampleRate));
+  if (samples.size() != expected && Engine::exists())
+    // The clip keeps its registered length: the game's timing must not depend on a device.
+    Engine::get().log.line("config fault: sound clip \"" + c.name + "\" was registered with " +
+                           std::to_string(expected) + " samples but made " + std::to_string(samples.size()) +
+                           "; register it with the length its maker makes");
+  c.samples = std::move(samples);
+  c.pending = false;
+}
+
+void Audio::collectMade() {
+  if (!maker_) return;
+  std::vector<Job> done;
+  {
+    std::lock_guard lock(maker_->lock);
+    done.swap(maker_->done);
+  }
+  for (Job& job : done)
+    if (job.clip->revision == job.revision) deliver(*job.clip, std::move(job.made));
 }
 
 void Audio::warnUnregistered(const AudioClip& c) {
@@ -159,6 +247,8 @@ void Audio::refresh(Voice& v) {
 }
 
 void Audio::update(double unscaledTime) {
+  collectMade();
+  if (listening_ && !deferred_.empty()) startBatch();
   // A stop is listed for exactly one frame, so a device that only reads flags still sees it.
   std::erase_if(voices_, [](const Voice& v) { return v.stopped && v.reported; });
   for (Voice& v : voices_) {

@@ -14,10 +14,20 @@
 //
 // Clips are names with a length. The catalogue (scene data, or the front end when it loads
 // sounds) registers them; a handle taken before registration sees the length once it is known.
+//
+// Samples the game makes in code are dear (most of a start-up), and only a device listens to
+// them. A clip may therefore come with a maker and its length: with `deferSamples` set the model
+// keeps the maker, times the clip by its length alone, and makes the samples on a worker once a
+// device asks (makeSamples()); they reach the clip on the main thread, in update(), so a device
+// never sees them half written. A run without a device never makes them at all.
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Handle.h"
@@ -31,8 +41,13 @@ struct AudioClip {
   // Mono 16-bit samples, when the game supplies the sound itself; a device mixes these.
   std::vector<int16_t> samples;
   int sampleRate = 44100;
+  // Its maker has not delivered yet: the clip is timed, but a device has nothing to mix.
+  bool pending = false;
+  uint64_t revision = 0;  // bookkeeping: made samples belong to the registration that asked
 };
 using ClipHandle = std::shared_ptr<const AudioClip>;
+// Makes a clip's samples; runs on a worker when samples are deferred, so it touches nothing shared.
+using SampleMaker = std::function<std::vector<int16_t>()>;
 
 struct Voice {
   uint64_t id = 0;  // never reused
@@ -66,11 +81,16 @@ public:
 
   float volume = 1.f;  // the listener's (global) volume, 0..1
   bool pause = false;  // the listener's pause: every voice holds its place
+  // Set before clips are registered: made clips wait for makeSamples(). Left off, they are made at
+  // registration, which is what a tool or test that reads the samples wants.
+  bool deferSamples = false;
 
   // --- clips ---
   ClipHandle registerClip(std::string_view name, double seconds);
   // A clip with its own samples; its length follows from them.
   ClipHandle registerClip(std::string_view name, std::vector<int16_t> samples, int sampleRate);
+  // A clip of `sampleCount` samples that `make` makes, now or (deferred) when a device asks.
+  ClipHandle registerClip(std::string_view name, size_t sampleCount, int sampleRate, SampleMaker make);
   ClipHandle clip(std::string_view name);
   const std::vector<std::shared_ptr<AudioClip>>& clips() const { return clips_; }
 
@@ -93,6 +113,11 @@ public:
   // The device could not be opened: the game goes on silent.
   void reportNoDevice();
   bool silent() const { return silent_; }
+  // A device is listening: deferred clips are made on a worker, in the order they were registered,
+  // and handed over by update(). Asking again does nothing.
+  void makeSamples();
+  // Waits until every deferred clip is made and hands them over (tools and tests).
+  void finishSamples();
 
 private:
   Voice& add(Id source, ClipHandle clip, bool main, float scale, double now);
@@ -100,8 +125,32 @@ private:
   bool finishedAt(const Voice& v, double now) const;
   void refresh(Voice& v);
   void warnUnregistered(const AudioClip& c);
+  const std::shared_ptr<AudioClip>& entry(std::string_view name);
+  void startBatch();
+  void deliver(AudioClip& clip, std::vector<int16_t> samples);
+  void collectMade();
+
+  struct Job {
+    std::shared_ptr<AudioClip> clip;
+    uint64_t revision;  // the clip's registration it was asked for; a later one wins
+    SampleMaker make;
+    std::vector<int16_t> made;
+  };
+  // The worker's side: jobs it owns until it is done, results handed across under the lock.
+  struct Maker {
+    std::vector<Job> jobs;
+    std::mutex lock;
+    std::vector<Job> done;
+    std::atomic<bool> stop{false};
+    std::atomic<size_t> left{0};
+    std::thread worker;
+  };
 
   static Audio* current_;
+  std::vector<Job> deferred_;
+  std::unique_ptr<Maker> maker_;
+  uint64_t revision_ = 0;
+  bool listening_ = false;  // makeSamples() was asked for
   std::vector<std::shared_ptr<AudioClip>> clips_;
   std::vector<Voice> voices_;
   std::vector<std::string> warned_;

@@ -24,6 +24,8 @@ constexpr float kKinematicMass = 1e9f;
 // need real overlap at the start of a step, so any margin works; a wider one keeps colliders in
 // place a little longer.
 constexpr float kNearMargin = 0.25f;
+// Probes times colliders without a body above which the probes are put in a grid.
+constexpr size_t kPairsWithoutGrid = 2048;
 
 b2Vec2 toB2(glm::vec2 v) { return {v.x, v.y}; }
 glm::vec2 toGlm(const b2Vec2& v) { return {v.x, v.y}; }
@@ -270,6 +272,12 @@ void Physics2D::gatherProbes() {
                          s.params.mask, b->b2});
     }
   }
+  // Testing every pair is cheaper than any index while there are few of either.
+  probesInGrid_ = probes_.size() * loose_.size() > kPairsWithoutGrid;
+  if (!probesInGrid_) return;
+  probeGrid_.clear();
+  for (uint32_t i = 0; i < probes_.size(); ++i) probeGrid_.add(i, probes_[i].lo, probes_[i].hi);
+  probeGrid_.finish();
 }
 
 void Physics2D::syncLoose(detail::Body& b, bool always) {
@@ -282,16 +290,33 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
     // Only a body's collider can touch it: wait while none that would is near the old or new place.
     const detail::FixtureParams& f = c.state_.params;
     const glm::vec2 now(b.latest.position);
-    push = false;
-    for (const Probe& p : probes_) {
-      if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) continue;
+    const glm::vec2 was = b.b2Position;
+    // Every probe near either place counts (each one is woken), so neither the order the probes
+    // are visited in nor a probe visited twice changes anything.
+    bool near = false;
+    auto visit = [&](uint32_t i) {
+      const Probe& p = probes_[i];
+      if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) return;
       if (overlaps(now - b.extent, now + b.extent, p.lo, p.hi) ||
-          overlaps(b.b2Position - b.extent, b.b2Position + b.extent, p.lo, p.hi)) {
-        push = true;
+          overlaps(was - b.extent, was + b.extent, p.lo, p.hi)) {
+        near = true;
         // Box2D does not look at a contact between a static body and a sleeping one.
         if (!p.body->IsAwake()) p.body->SetAwake(true);
       }
+    };
+    if (!probesInGrid_) {
+      for (uint32_t i = 0; i < probes_.size(); ++i) visit(i);
+    } else {
+      const detail::ProbeGrid& grid = probeGrid_;
+      if (glm::length(now - was) <= 2.f * b.extent + 1.f) {
+        // Most move a hair: one area covers both places.
+        grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
+      } else {
+        grid.query(now - b.extent, now + b.extent, visit);
+        grid.query(was - b.extent, was + b.extent, visit);
+      }
     }
+    push = near;
     b.stale = !push;
   }
   if (push) {

@@ -10,7 +10,10 @@
 //     A collider without a Rigidbody2D can only ever touch colliders on non-static bodies, so it is
 //     moved in Box2D only while it (at its old or its new place) is near one whose filter accepts
 //     it; elsewhere it waits, stale. A level full of scrolling triggers then costs the broadphase
-//     almost nothing. Queries bring the stale colliders in their area up to date first.
+//     almost nothing. Where there are many of both, the colliders on non-static bodies are put in
+//     a grid each step, so finding what is near one costs a few cells, not a test against every
+//     one of them; the answer is the same either way. Queries bring the stale colliders in their
+//     area up to date first.
 //  3. The Box2D step. Contacts are only recorded here.
 //  4. Bodies Box2D moved write their world position and Z rotation back to their transforms.
 //  5. The contacts of the step are dispatched: all begins, then all stays, then all ends.
@@ -36,6 +39,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/physics/PhysicsState.h"
+#include "engine/physics/ProbeGrid.h"
 #include "engine/scene/Ref.h"
 
 class b2World;
@@ -174,6 +178,8 @@ private:
   std::vector<detail::Body*> rigid_;  // Rigidbody2Ds' bodies
   std::vector<detail::Body*> loose_;  // implicit bodies of colliders without one
   std::vector<Probe> probes_;
+  detail::ProbeGrid probeGrid_;
+  bool probesInGrid_ = false;
   std::vector<Rigidbody*> bodies3D_;
   std::vector<Pair> pairs_;
   std::vector<uint32_t> freePairs_;

@@ -102,6 +102,14 @@ private:
   std::vector<Object*> children_;
   std::vector<Component*> components_;
   std::vector<std::unique_ptr<Component>> owned_;
+
+  // A root's share of the frame passes' lists: the components of its subtree that have work, in
+  // hierarchy order, kept until something in the subtree changes (see World::rebuildLists).
+  struct PassLists {
+    std::vector<Component*> update, lateUpdate, fixedUpdate;
+    bool dirty = true;
+  };
+  std::unique_ptr<PassLists> passLists_;
 };
 
 }  // namespace eng

@@ -1,5 +1,7 @@
 #include "engine/scene/Transform.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Object.h"
@@ -10,6 +12,15 @@ namespace {
 const Transform* parentOf(const Object& o) { return o.parent() ? &o.parent()->transform : nullptr; }
 constexpr glm::vec3 kAxisZ{0.f, 0.f, 1.f};
 }  // namespace
+
+const glm::quat& Transform::inverseLocalRotation() const {
+  // Bit for bit, so a NaN or a zero's sign still counts as a change.
+  if (std::memcmp(&inverseOf_, &localRotation, sizeof(glm::quat)) != 0) {
+    inverseOf_ = localRotation;
+    inverse_ = glm::inverse(localRotation);
+  }
+  return inverse_;
+}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
@@ -81,7 +92,7 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   if (const Transform* parent = parentOf(*owner_)) p = parent->inverseTransformPoint(world);
   const glm::vec3 s = glm::vec3(localScale.x == 0.f ? 1.f : localScale.x, localScale.y == 0.f ? 1.f : localScale.y,
                                 localScale.z == 0.f ? 1.f : localScale.z);
-  return (glm::inverse(localRotation) * (p - localPosition)) / s;
+  return (inverseLocalRotation() * (p - localPosition)) / s;
 }
 
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f); }

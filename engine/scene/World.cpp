@@ -110,14 +110,15 @@ Id World::remapComponent(Id id) const {
 // ---------------------------------------------------------------------------------------------
 // Creation
 
-Object& World::newObject(std::string name, Object* parent, bool isTemplate) {
+Object& World::newObject(std::string name, std::string tag, Object* parent, bool isTemplate) {
   auto* o = new Object(*this);
   o->id_ = allocObject(o);
   o->name_ = std::move(name);
+  o->tag_ = std::move(tag);
   o->template_ = isTemplate || (parent && parent->template_);
   ++liveObjects_;
-  indexAdd(byName_, o->name_, o->id_);
-  indexAdd(byTag_, o->tag_, o->id_);
+  byName_.add(*o, o->id_.index, o->name_);
+  byTag_.add(*o, o->id_.index, o->tag_);
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -128,16 +129,16 @@ Object& World::newObject(std::string name, Object* parent, bool isTemplate) {
 }
 
 Object& World::create(std::string name, Object* parent) {
-  Object& o = newObject(std::move(name), parent, false);
+  Object& o = newObject(std::move(name), "Untagged", parent, false);
   const bool parentActive = parent ? parent->activeInHierarchy_ : !o.template_;
   o.activeInHierarchy_ = parentActive && o.activeSelf_ && !o.template_;
   if (building_ > 0 && !parent) builtRoots_.push_back(&o);
-  listsDirty_ = true;
+  listsChanged(o);
   return o;
 }
 
 Object& World::createTemplate(std::string name) {
-  Object& o = newObject(std::move(name), nullptr, true);
+  Object& o = newObject(std::move(name), "Untagged", nullptr, true);
   o.templateRoot_ = true;
   o.activeInHierarchy_ = false;
   return o;
@@ -162,10 +163,7 @@ Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* p
   // 1. The object tree, without components, and an id for every component to come. A copy made
   //    under a template is part of that template.
   std::function<Object*(const Object&, Object*)> copyNode = [&](const Object& src, Object* dstParent) -> Object* {
-    Object& dst = newObject(src.name_, dstParent, false);
-    dst.tag_ = src.tag_;
-    indexRemove(byTag_, "Untagged", dst.id_);
-    indexAdd(byTag_, dst.tag_, dst.id_);
+    Object& dst = newObject(src.name_, src.tag_, dstParent, false);
     dst.layer = src.layer;
     dst.activeSelf_ = src.activeSelf_;
     dst.transform.localPosition = src.transform.localPosition;
@@ -212,7 +210,7 @@ Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* p
     else if (!parent)
       builtRoots_.push_back(root);
   }
-  listsDirty_ = true;
+  listsChanged(*root);
   return *root;
 }
 
@@ -229,7 +227,7 @@ void World::endBuild() {
     for (Object* ch : std::vector<Object*>(o.children_)) visit(*ch);
   };
   for (Object* r : roots) visit(*r);
-  listsDirty_ = true;
+  for (Object* r : roots_) listsChanged(*r);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -276,7 +274,7 @@ void World::onActiveChanged(Object& o) {
   std::vector<Object*> woke, slept;
   const bool parentActive = o.parent_ ? o.parent_->activeInHierarchy_ : !o.template_;
   setHierarchyActive(o, parentActive, woke, slept);
-  listsDirty_ = true;
+  listsChanged(o);
   if (building_ > 0) return;
   for (Object* s : slept) sleep(*s);
   for (Object* w : woke)
@@ -286,13 +284,18 @@ void World::onActiveChanged(Object& o) {
 void World::onParentChanged(Object& o, Object* oldParent) {
   if (!oldParent) std::erase(roots_, &o);
   if (!o.parent_) roots_.push_back(&o);
+  if (oldParent) {
+    listsChanged(*oldParent);
+  } else {
+    o.passLists_.reset();  // no longer a root; the flat lists are copies, so nothing points into it
+  }
   onActiveChanged(o);
 }
 
 void World::onComponentAdded(Object& o, Component& c) {
   c.id_ = allocComponent(&c);
   c.object_ = &o;
-  listsDirty_ = true;
+  listsChanged(o);
   if (building_ == 0 && o.activeInHierarchy_) {
     c.awoken_ = true;
     c.awake();
@@ -305,7 +308,7 @@ void World::onComponentAdded(Object& o, Component& c) {
 }
 
 void World::onEnabledChanged(Component& c, bool on) {
-  listsDirty_ = true;
+  listsChanged(*c.object_);
   Object& o = *c.object_;
   if (building_ > 0 || !o.activeInHierarchy_ || c.destroyed_) return;
   if (on && !c.enabledCalled_) {
@@ -323,13 +326,13 @@ void World::onEnabledChanged(Component& c, bool on) {
 }
 
 void World::onTagChanged(Object& o, const std::string& oldTag) {
-  indexRemove(byTag_, oldTag, o.id_);
-  indexAdd(byTag_, o.tag_, o.id_);
+  byTag_.remove(o.id_.index, oldTag);
+  byTag_.add(o, o.id_.index, o.tag_);
 }
 
 void World::onNameChanged(Object& o, const std::string& oldName) {
-  indexRemove(byName_, oldName, o.id_);
-  indexAdd(byName_, o.name_, o.id_);
+  byName_.remove(o.id_.index, oldName);
+  byName_.add(o, o.id_.index, o.name_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -343,7 +346,7 @@ void World::destroy(Object& o, double delaySeconds) {
   }
   markDestroyed(o);
   pendingDestroy_.push_back(&o);
-  listsDirty_ = true;
+  listsChanged(o);
 }
 
 void World::destroy(Component& c) {
@@ -351,7 +354,7 @@ void World::destroy(Component& c) {
   // A lone component goes at the end of the frame like an object; mark it now so it gets no
   // more callbacks.
   c.destroyed_ = true;
-  listsDirty_ = true;
+  listsChanged(*c.object_);
   Object* o = c.object_;
   scheduler_.stopRoutinesOf(c);
   if (c.enabledCalled_) {
@@ -408,8 +411,8 @@ void World::teardown(Object& o) {
     freeComponent(c->id_);
     std::erase(pendingStart_, c);
   }
-  indexRemove(byName_, o.name_, o.id_);
-  indexRemove(byTag_, o.tag_, o.id_);
+  byName_.remove(o.id_.index, o.name_);
+  byTag_.remove(o.id_.index, o.tag_);
   freeObject(o.id_);
   --liveObjects_;
   o.children_.clear();
@@ -433,7 +436,10 @@ void World::flushDestroyed() {
       bool ancestorGoes = false;
       for (Object* p = o->parent_; p; p = p->parent_)
         if (std::find(batch.begin(), batch.end(), p) != batch.end()) ancestorGoes = true;
-      if (!ancestorGoes) teardown(*o);
+      if (!ancestorGoes) {
+        listsChanged(*o);  // while its root is still there to mark
+        teardown(*o);
+      }
     }
   }
   listsDirty_ = true;
@@ -453,31 +459,18 @@ void World::destroyAllExceptKept() {
 // ---------------------------------------------------------------------------------------------
 // Lookups
 
-void World::indexAdd(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id) {
-  index[key].push_back(id);
-}
+namespace {
+bool liveAndActive(const Object& o) { return o.activeInHierarchy() && !o.destroyed(); }
+}  // namespace
 
-void World::indexRemove(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id) {
-  auto it = index.find(key);
-  if (it == index.end()) return;
-  std::erase(it->second, id);
-  if (it->second.empty()) index.erase(it);
-}
-
-Object* World::findWithTag(std::string_view tag) const {
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return nullptr;
-  for (Id id : it->second)
-    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) return o;
-  return nullptr;
-}
+Object* World::findWithTag(std::string_view tag) const { return byTag_.findFirst(tag, liveAndActive); }
 
 std::vector<Object*> World::findAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  auto it = byTag_.find(std::string(tag));
-  if (it == byTag_.end()) return out;
-  for (Id id : it->second)
-    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
+  byTag_.findFirst(tag, [&](Object& o) {
+    if (liveAndActive(o)) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 
@@ -495,20 +488,12 @@ Object* World::byPath(std::string_view path, bool activeOnly) const {
 
 Object* World::find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(nameOrPath, true);
-  auto it = byName_.find(std::string(nameOrPath));
-  if (it == byName_.end()) return nullptr;
-  for (Id id : it->second)
-    if (Object* o = resolve(id); o && o->activeInHierarchy_ && !o->destroyed_) return o;
-  return nullptr;
+  return byName_.findFirst(nameOrPath, liveAndActive);
 }
 
 Object* World::findAny(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') != std::string_view::npos) return byPath(nameOrPath, false);
-  auto it = byName_.find(std::string(nameOrPath));
-  if (it == byName_.end()) return nullptr;
-  for (Id id : it->second)
-    if (Object* o = resolve(id); o && !o->template_ && !o->destroyed_) return o;
-  return nullptr;
+  return byName_.findFirst(nameOrPath, [](const Object& o) { return !o.isTemplate() && !o.destroyed(); });
 }
 
 void World::forEach(const std::function<void(Object&)>& fn) const {
@@ -523,24 +508,46 @@ void World::forEach(const std::function<void(Object&)>& fn) const {
 // ---------------------------------------------------------------------------------------------
 // Frame passes
 
+void World::listsChanged(Object& o) {
+  Object* root = &o;
+  while (root->parent_) root = root->parent_;
+  if (root->passLists_) root->passLists_->dirty = true;
+  listsDirty_ = true;
+}
+
 void World::rebuildLists() {
+  // Roots whose subtree changed walk it again; the others hand over what they had. The flat lists
+  // are the roots' shares one after the other, which is the hierarchy order.
   updateList_.clear();
   lateUpdateList_.clear();
   fixedUpdateList_.clear();
   std::vector<Object*> stack;
-  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(*it);
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy_ || o->destroyed_) continue;
-    for (Component* c : o->components_) {
-      if (!c->enabled_ || c->destroyed_) continue;
-      const uint32_t h = c->hooks();
-      if (h & kHookUpdate) updateList_.push_back(c);
-      if (h & kHookLateUpdate) lateUpdateList_.push_back(c);
-      if (h & kHookFixedUpdate) fixedUpdateList_.push_back(c);
+  for (Object* root : roots_) {
+    if (!root->passLists_) root->passLists_ = std::make_unique<Object::PassLists>();
+    Object::PassLists& lists = *root->passLists_;
+    if (lists.dirty) {
+      lists.update.clear();
+      lists.lateUpdate.clear();
+      lists.fixedUpdate.clear();
+      stack.push_back(root);
+      while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        if (!o->activeInHierarchy_ || o->destroyed_) continue;
+        for (Component* c : o->components_) {
+          if (!c->enabled_ || c->destroyed_) continue;
+          const uint32_t h = c->hooks();
+          if (h & kHookUpdate) lists.update.push_back(c);
+          if (h & kHookLateUpdate) lists.lateUpdate.push_back(c);
+          if (h & kHookFixedUpdate) lists.fixedUpdate.push_back(c);
+        }
+        for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
+      }
+      lists.dirty = false;
     }
-    for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
+    updateList_.insert(updateList_.end(), lists.update.begin(), lists.update.end());
+    lateUpdateList_.insert(lateUpdateList_.end(), lists.lateUpdate.begin(), lists.lateUpdate.end());
+    fixedUpdateList_.insert(fixedUpdateList_.end(), lists.fixedUpdate.begin(), lists.fixedUpdate.end());
   }
   listsDirty_ = false;
 }

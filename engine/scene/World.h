@@ -5,7 +5,8 @@
 // deferred to the end of the frame so that pointers taken during a frame stay valid for that
 // frame; only handles are kept longer. The per-frame lists (update, late update, fixed update)
 // are rebuilt in hierarchy order at the start of a pass when something changed, so a component
-// added during a pass first runs in the next pass.
+// added during a pass first runs in the next pass. Each root keeps its subtree's share of them, and
+// a change marks only its own root, so a spawn walks the tree it lands in, not the whole world.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/scene/KeyIndex.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Ref.h"
 
@@ -117,7 +119,7 @@ private:
     ObjectRef target;
   };
 
-  Object& newObject(std::string name, Object* parent, bool isTemplate);
+  Object& newObject(std::string name, std::string tag, Object* parent, bool isTemplate);
   Object& copyTree(const Object& source, Object* parent, const glm::vec3* position, const glm::quat* rotation);
   Id allocObject(Object* o);
   Id allocComponent(Component* c);
@@ -129,10 +131,8 @@ private:
   void markDestroyed(Object& o);
   void teardown(Object& o);
   void rebuildLists();
-  Object* findIn(const std::vector<Object*>& candidates, bool activeOnly) const;
+  void listsChanged(Object& o);  // o's root walks its subtree again at the next pass
   Object* byPath(std::string_view path, bool activeOnly) const;
-  void indexAdd(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id);
-  void indexRemove(std::unordered_map<std::string, std::vector<Id>>& index, const std::string& key, Id id);
 
   static World* current_;
   Scheduler& scheduler_;
@@ -144,8 +144,8 @@ private:
   std::vector<Object*> roots_;
   size_t liveObjects_ = 0;
 
-  std::unordered_map<std::string, std::vector<Id>> byTag_;
-  std::unordered_map<std::string, std::vector<Id>> byName_;
+  KeyIndex byTag_;
+  KeyIndex byName_;
 
   std::vector<Component*> pendingStart_;
   std::vector<Component*> updateList_;

@@ -527,18 +527,27 @@ struct SettingsStore::Impl {
     }
     bool tableMissing = false;
     if (Attempt a = checkShape(&tableMissing); !a.ok()) return a;
+    // A store without its table holds nothing of the player's yet, so making it waits for no disk:
+    // switching a new file to WAL and creating the table would otherwise sync the rollback journal,
+    // the file, the new WAL and the folder, tens of ms on a busy disk before the first frame. The
+    // process dying meanwhile loses nothing (the writes are the system's already); a power cut can
+    // at worst leave a file the next open repairs, with nothing in it to lose. Commits sync as before.
+    if (tableMissing) {
+      rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return fail(rc, "cannot configure");
+    }
     {
       Stmt mode = prepare("PRAGMA journal_mode=WAL", &rc);
       if (rc == SQLITE_OK) rc = sqlite3_step(mode.get());
       if (rc != SQLITE_ROW) return fail(rc, "cannot switch to WAL");
       if (!equalsNoCase(columnText(mode.get(), 0), "wal")) return blocked(Cause::ReadOnly, "WAL journal refused");
     }
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc, "cannot configure");
     if (tableMissing) {
       rc = sqlite3_exec(db, kPrefsDdl, nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return fail(rc, "cannot create the prefs table");
     }
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(rc, "cannot configure");
 
     if (Attempt a = load(); !a.ok()) return a;
     loadedAll = true;

@@ -27,12 +27,18 @@ std::string displayProblem() {
   // its offscreen driver would answer for a display that is not there.
   const bool wayland = named("WAYLAND_DISPLAY");
   const std::string which = std::getenv(wayland ? "WAYLAND_DISPLAY" : "DISPLAY");
-  if (SDL_VideoInit(wayland ? nullptr : "x11") != 0)
-    return "cannot reach the display " + which + " (" + SDL_GetError() + ")" + kUseHeadless;
+  if (!wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  const bool reached = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!reached) return "cannot reach the display " + which + " (" + SDL_GetError() + ")" + kUseHeadless;
   const char* current = SDL_GetCurrentVideoDriver();
   const bool visible = current && std::strcmp(current, "offscreen") != 0 && std::strcmp(current, "dummy") != 0;
-  SDL_VideoQuit();
-  if (!visible) return "cannot reach the display " + which + kUseHeadless;
+  if (!visible) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return "cannot reach the display " + which + kUseHeadless;
+  }
+  // Left connected: the window's session takes this connection over, where a second one would
+  // cost the start-up as much again.
   return {};
 }
 

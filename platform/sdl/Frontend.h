@@ -15,6 +15,12 @@ class Engine;
 
 namespace sdlfront {
 
+// What one frame took, in milliseconds: the engine's tick without its drawing, the drawing, the
+// present, all the work of the frame, and the time since the frame before.
+struct FrameTiming {
+  double tickMs = 0, drawMs = 0, presentMs = 0, workMs = 0, intervalMs = 0;
+};
+
 struct WindowedRun {
   // True once the run should end (asked before every frame).
   std::function<bool(const eng::Engine&)> stopDue;
@@ -25,6 +31,11 @@ struct WindowedRun {
   std::function<bool()> quitRequested;
   // Keep the last frame's pixels for writeScreenshot (read back before it is presented).
   bool keepLastFrame = false;
+  // After the first frame is on screen: milliseconds since start-up began, and the window and
+  // renderer it runs with.
+  std::function<void(double firstFrameMs, const std::string& described)> started;
+  // After every frame, the first included.
+  std::function<void(const FrameTiming&)> timed;
 };
 
 // Opens the window and plays until it closes, the game quits or stopDue says so. Throws

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -145,6 +146,10 @@ struct Painter::Frame {
   SDL_Rect areaRect;
   const eng::Camera* camera = nullptr;
   float pixelsPerUnit = 1.f;
+  // The game area's fill in the camera's colour, left until something is drawn: a first drawing
+  // that covers the whole area opaquely makes it needless.
+  bool fillPending = false;
+  SDL_Color fill{0, 0, 0, 255};
 
   glm::vec2 worldToRender(glm::vec3 w) const {
     const glm::vec3 s = camera->worldToScreen(w);
@@ -156,11 +161,14 @@ struct Painter::Frame {
 Painter::Painter(SDL_Renderer* renderer, std::filesystem::path assets, eng::Log& log)
     : renderer_(renderer), log_(log), sprites_(renderer, std::move(assets), log), texts_(renderer, log) {
   dot_ = makeDot(renderer_);
+  SDL_RendererInfo info;
+  softwareRenderer_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
 }
 
 Painter::~Painter() {
   if (dot_) SDL_DestroyTexture(dot_);
   if (scratch_) SDL_DestroyTexture(scratch_);
+  if (layered_) SDL_DestroyTexture(layered_);
 }
 
 void Painter::quad(SDL_Texture* tex, const std::array<glm::vec2, 4>& corners, const std::array<glm::vec2, 4>& uv,
@@ -178,19 +186,29 @@ void Painter::draw(eng::Engine& engine, const Area& area) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  // Black only where the letterbox is: the game area is filled or covered next, and clearing
+  // millions of pixels twice is a large part of a software renderer's frame.
+  int targetW = 0, targetH = 0;
+  SDL_GetRendererOutputSize(renderer_, &targetW, &targetH);
+  const SDL_Rect bars[] = {{0, 0, targetW, area.y},
+                           {0, area.y + area.h, targetW, targetH - area.y - area.h},
+                           {0, area.y, area.x, area.h},
+                           {area.x + area.w, area.y, targetW - area.x - area.w, area.h}};
+  for (const SDL_Rect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
 
   f.camera = eng::Camera::main();
+  f.fillPending = true;
   if (f.camera) {
-    const SDL_Color bg = toSdl(f.camera->backgroundColor);
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderFillRect(renderer_, &f.areaRect);
+    f.fill = toSdl(f.camera->backgroundColor);
+    f.fill.a = 255;
     f.pixelsPerUnit = f.camera->viewHeight() > 0 ? float(area.h) / f.camera->viewHeight() : 1.f;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // Nothing spills into the letterbox: the bars are not part of the game.
   SDL_RenderSetClipRect(renderer_, &f.areaRect);
   if (f.camera) drawWorld(f);
+  settleFill(f);
   drawInterface(f);
   SDL_RenderSetClipRect(renderer_, &f.areaRect);
   drawOverlay(f);
@@ -198,6 +216,19 @@ void Painter::draw(eng::Engine& engine, const Area& area) {
 
   sprites_.endFrame();
   texts_.endFrame();
+}
+
+void Painter::settleFill(Frame& f, const SDL_FRect* opaqueCover) {
+  if (!f.fillPending) return;
+  f.fillPending = false;
+  if (opaqueCover && opaqueCover->x <= float(f.areaRect.x) && opaqueCover->y <= float(f.areaRect.y) &&
+      opaqueCover->x + opaqueCover->w >= float(f.areaRect.x + f.areaRect.w) &&
+      opaqueCover->y + opaqueCover->h >= float(f.areaRect.y + f.areaRect.h))
+    return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, f.fill.r, f.fill.g, f.fill.b, 255);
+  SDL_RenderFillRect(renderer_, &f.areaRect);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -231,7 +262,12 @@ void Painter::drawWorld(Frame& f) {
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
   });
-  for (const Item& it : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const Item& it = items[i];
+    if (it.sprite && i + 1 < items.size() && items[i + 1].mesh && drawLayered(f, *it.sprite, *items[i + 1].mesh)) {
+      ++i;
+      continue;
+    }
     if (it.sprite) drawSprite(f, *it.sprite);
     else if (it.mesh) drawMesh(f, *it.mesh);
     else if (it.particles) drawParticles(f, *it.particles);
@@ -250,9 +286,11 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
   if (sr.useMaterial && (sr.material.textureOffset != glm::vec2(0.f) || sr.material.textureScale != glm::vec2(1.f))) {
     // One repeat spans size / textureScale of the quad: rasterise for that.
     const glm::vec2 tile = px / glm::max(glm::abs(sr.material.textureScale), glm::vec2(1e-3f));
-    if (const Texture* tex = sprites_.get(f.engine.sprites, sr.sprite, tile.x, tile.y, true))
+    eng::Color left = color;
+    settleFill(f);
+    if (const Texture* tex = repeatTile(f, sr.sprite, tile, px, left))
       drawRepeating(f, m, sr.size * 0.5f, *tex, sr.material.textureOffset, sr.material.textureScale, sr.flipX,
-                    sr.flipY, color);
+                    sr.flipY, left);
     return;
   }
   // A part of the art is cut from the whole art at the size the whole would be drawn, the very
@@ -262,13 +300,20 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
   const glm::vec2 span(uv.z - uv.x, uv.w - uv.y);
   if (span.x <= 0.f || span.y <= 0.f) return;
   const glm::vec2 art = px / span;
-  const Texture* tex = sprites_.get(f.engine.sprites, sr.sprite, art.x, art.y);
+  // A backdrop fills most of the screen every frame: rasterised at the very size it is drawn and
+  // placed on whole pixels, it is a straight copy, where a texture of a size bucket would be
+  // stretched pixel by pixel (on a software renderer, most of a frame).
+  const bool backdrop = whole && p.degrees == 0.f && px.x * px.y >= 0.5f * float(f.area.w) * float(f.area.h);
+  const Texture* tex = sprites_.get(f.engine.sprites, sr.sprite, art.x, art.y, backdrop);
   if (!tex) return;
   SDL_Rect src = tex->part(uv.x, uv.y, uv.z, uv.w);
   const glm::vec2 c = f.worldToRender(glm::vec3(p.centre, m[3].z));
   SDL_FRect dst{c.x - px.x / 2, c.y - px.y / 2, px.x, px.y};
   SDL_FPoint pivot{dst.w / 2, dst.h / 2};
-  if (!whole && p.degrees == 0.f) {
+  if (backdrop) {
+    dst = {std::round(dst.x), std::round(dst.y), float(tex->w), float(tex->h)};
+    pivot = {dst.w / 2, dst.h / 2};
+  } else if (!whole && p.degrees == 0.f) {
     // Pieces lying side by side meet on whole pixels, where the renderer's own rounding of each
     // one's position and size would open a seam between them.
     const float x0 = std::round(dst.x), x1 = std::round(dst.x + dst.w);
@@ -290,6 +335,9 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
            dst.h + float(top + bottom) * texel.y};
     pivot = {c.x - dst.x, c.y - dst.y};
   }
+  // An opaque backdrop drawn whole over the game area hides the camera's fill.
+  const bool covers = backdrop && tex->opaque && color.a >= 1.f && !flipX && !sr.flipY;
+  settleFill(f, covers ? &dst : nullptr);
   // Turned, the corners are transparent whatever the art: blend.
   prepare(*tex, p.degrees == 0.f ? color : eng::Color{color.r, color.g, color.b, std::min(color.a, 0.999f)});
   const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (sr.flipY ? SDL_FLIP_VERTICAL : 0);
@@ -299,6 +347,7 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
 }
 
 void Painter::drawMesh(Frame& f, const eng::MeshRenderer& mr) {
+  settleFill(f);
   if (mr.material.texture.empty() || mr.material.color.a <= 0.f) return;
   const glm::mat4 m = mr.transform().localToWorld();
   const Placement p = placementOf(m);
@@ -306,14 +355,137 @@ void Painter::drawMesh(Frame& f, const eng::MeshRenderer& mr) {
   if (px.x < 0.5f || px.y < 0.5f) return;
   // One repeat spans size / textureScale of the quad: rasterise for that.
   const glm::vec2 tile = px / glm::max(glm::abs(mr.material.textureScale), glm::vec2(1e-3f));
-  const Texture* tex = sprites_.get(f.engine.sprites, mr.material.texture, tile.x, tile.y, true);
+  eng::Color left = mr.material.color;
+  const Texture* tex = repeatTile(f, mr.material.texture, tile, px, left);
   if (!tex) return;
-  drawRepeating(f, m, mr.size * 0.5f, *tex, mr.material.textureOffset, mr.material.textureScale, false, false,
-                mr.material.color);
+  drawRepeating(f, m, mr.size * 0.5f, *tex, mr.material.textureOffset, mr.material.textureScale, false, false, left);
 }
 
-void Painter::copyPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size, glm::vec2 offset, glm::vec2 scale,
-                         bool flipX, bool flipY) {
+bool Painter::drawLayered(Frame& f, const eng::SpriteRenderer& sr, const eng::MeshRenderer& mr) {
+  // The backdrop: whole, upright, unflipped and untinted, so that drawn alone it is a straight copy.
+  if (sr.sprite.empty() || sr.flipX || sr.flipY) return false;
+  if (sr.useMaterial && (sr.material.textureOffset != glm::vec2(0.f) || sr.material.textureScale != glm::vec2(1.f)))
+    return false;
+  if (glm::clamp(sr.uvRect, glm::vec4(0.f), glm::vec4(1.f)) != glm::vec4(0.f, 0.f, 1.f, 1.f)) return false;
+  const glm::mat4 m = sr.transform().localToWorld();
+  const Placement p = placementOf(m);
+  if (p.degrees != 0.f || p.mirrored) return false;
+  const glm::vec2 px = glm::abs(sr.size) * p.lengths * f.pixelsPerUnit;
+  if (px.x * px.y < 0.5f * float(f.area.w) * float(f.area.h)) return false;
+  const SDL_Color tone = toSdl(sr.useMaterial ? times(sr.color, sr.material.color) : sr.color);
+  if (tone.r != 255 || tone.g != 255 || tone.b != 255 || tone.a != 255) return false;
+  // The layer: upright and unflipped on screen.
+  if (mr.material.texture.empty() || mr.material.color.a <= 0.f) return false;
+  const glm::mat4 lm = mr.transform().localToWorld();
+  const glm::vec2 ax(lm[0]), ay(lm[1]);
+  if (std::fabs(ax.y) > 1e-5f * std::fabs(ax.x) || std::fabs(ay.x) > 1e-5f * std::fabs(ay.y)) return false;
+  const glm::vec2 half = mr.size * 0.5f;
+  const glm::vec2 a = f.worldToRender(glm::vec3(lm * glm::vec4(-half.x, -half.y, 0.f, 1.f)));
+  const glm::vec2 b = f.worldToRender(glm::vec3(lm * glm::vec4(half.x, half.y, 0.f, 1.f)));
+  if (b.x < a.x || b.y > a.y) return false;
+  const glm::vec2 lpx = glm::abs(mr.size) * placementOf(lm).lengths * f.pixelsPerUnit;
+  if (lpx.x < 0.5f || lpx.y < 0.5f) return false;
+  const Texture* back = sprites_.get(f.engine.sprites, sr.sprite, px.x, px.y, true);
+  if (!back || !back->opaque || !back->pixels) return false;
+  const glm::vec2 c = f.worldToRender(glm::vec3(p.centre, m[3].z));
+  const int bx = int(std::round(c.x - px.x / 2)), by = int(std::round(c.y - px.y / 2));
+  if (bx > f.area.x || by > f.area.y || bx + back->w < f.area.x + f.area.w || by + back->h < f.area.y + f.area.h)
+    return false;
+
+  // From here on the pair is drawn one way or the other: the tile is asked for once a frame, as
+  // its steady tint is counted by frames.
+  const glm::vec2 tile = lpx / glm::max(glm::abs(mr.material.textureScale), glm::vec2(1e-3f));
+  eng::Color left = mr.material.color;
+  const Texture* tex = repeatTile(f, mr.material.texture, tile, lpx, left);
+  const SDL_Color rest = toSdl(left);
+  if (!tex || !tex->pixels || rest.r != 255 || rest.g != 255 || rest.b != 255 || rest.a != 255) {
+    drawSprite(f, sr);
+    if (tex) drawRepeating(f, lm, half, *tex, mr.material.textureOffset, mr.material.textureScale, false, false, left);
+    return true;
+  }
+
+  Layers in;
+  in.w = f.area.w;
+  in.h = f.area.h;
+  in.back = back->pixels->data();
+  in.backStride = back->w;
+  in.backX = f.area.x - bx;
+  in.backY = f.area.y - by;
+  in.tile = tex->pixels->data();
+  in.tileW = tex->w;
+  in.tileH = tex->h;
+  in.cols.assign(size_t(in.w), -1);
+  in.rows.assign(size_t(in.h), -1);
+  // Each copy of a tile rectangle picks its texels as the renderer's nearest copy would: a 16.16
+  // step from half a step in, texel for pixel where the sizes are equal.
+  for (const CopyPiece& piece : repeatPieces(*tex, glm::min(a, b), glm::abs(b - a), mr.material.textureOffset,
+                                             mr.material.textureScale, false, false)) {
+    const int x0 = int(piece.dst.x), y0 = int(piece.dst.y), w = int(piece.dst.w), h = int(piece.dst.h);
+    const uint64_t stepX = (uint64_t(piece.src.w) << 16) / uint64_t(w), stepY = (uint64_t(piece.src.h) << 16) / uint64_t(h);
+    for (int x = std::max(x0, f.area.x); x < std::min(x0 + w, f.area.x + f.area.w); ++x)
+      in.cols[size_t(x - f.area.x)] = piece.src.x + int((stepX / 2 + uint64_t(x - x0) * stepX) >> 16);
+    for (int y = std::max(y0, f.area.y); y < std::min(y0 + h, f.area.y + f.area.h); ++y)
+      in.rows[size_t(y - f.area.y)] = piece.src.y + int((stepY / 2 + uint64_t(y - y0) * stepY) >> 16);
+  }
+
+  if (!layered_ || layeredW_ != in.w || layeredH_ != in.h) {
+    if (layered_) SDL_DestroyTexture(layered_);
+    layered_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, in.w, in.h);
+    layeredW_ = in.w;
+    layeredH_ = in.h;
+    composer_.reset();
+    if (!layered_) {
+      drawSprite(f, sr);
+      drawRepeating(f, lm, half, *tex, mr.material.textureOffset, mr.material.textureScale, false, false, left);
+      return true;
+    }
+    SDL_SetTextureBlendMode(layered_, SDL_BLENDMODE_NONE);
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  // A software renderer's streaming texture is its own pixels, kept from one lock to the next:
+  // only what changed is written. Elsewhere the rows that changed are uploaded.
+  if (softwareRenderer_ && SDL_LockTexture(layered_, nullptr, &pixels, &pitch) == 0) {
+    composer_.update(in, static_cast<Uint32*>(pixels), pitch);
+    SDL_UnlockTexture(layered_);
+  } else {
+    const auto [first, last] = composer_.update(in);
+    if (last > first) {
+      const SDL_Rect rows{0, first, in.w, last - first};
+      SDL_UpdateTexture(layered_, &rows, composer_.picture().data() + size_t(first) * size_t(in.w), in.w * 4);
+    }
+  }
+  const SDL_FRect cover{float(f.area.x), float(f.area.y), float(f.area.w), float(f.area.h)};
+  settleFill(f, &cover);
+  SDL_RenderCopy(renderer_, layered_, nullptr, &f.areaRect);
+  return true;
+}
+
+const Texture* Painter::repeatTile(Frame& f, const std::string& sprite, glm::vec2 tile, glm::vec2 px,
+                                   eng::Color& color) {
+  // A layer over most of the screen whose tint holds still: the tint goes into the tile's own
+  // pixels once, and the many copies of it are plain blends, several times faster than modulated
+  // ones on a software renderer. A tint that changes (a fade) keeps modulating, so a fade does not
+  // make a tile a frame.
+  const SDL_Color c = toSdl(color);
+  const uint32_t packed = uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a;
+  const bool large = px.x * px.y >= 0.5f * float(f.area.w) * float(f.area.h);
+  if (large && packed != 0xffffffffu) {
+    SteadyTint& seen = tints_[sprite];
+    seen.frames = seen.tint == packed ? seen.frames + 1 : 0;
+    seen.tint = packed;
+    if (seen.frames >= kSteadyFrames)
+      if (const Texture* t = sprites_.get(f.engine.sprites, sprite, tile.x, tile.y, true, &c)) {
+        color = {1.f, 1.f, 1.f, 1.f};
+        return t;
+      }
+  }
+  return sprites_.get(f.engine.sprites, sprite, tile.x, tile.y, true);
+}
+
+std::vector<Painter::CopyPiece> Painter::repeatPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size,
+                                                     glm::vec2 offset, glm::vec2 scale, bool flipX, bool flipY) {
+  std::vector<CopyPiece> out;
   for (const Piece& x : repeatCuts(offset.x, scale.x))
     for (const Piece& y : repeatCuts(offset.y, scale.y)) {
       // Texture rows run down the image while the quad's t runs up the world.
@@ -327,11 +499,18 @@ void Painter::copyPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size, 
       const float x0 = std::round(topLeft.x + l * size.x), x1 = std::round(topLeft.x + r * size.x);
       const float y0 = std::round(topLeft.y + t * size.y), y1 = std::round(topLeft.y + b * size.y);
       if (x1 <= x0 || y1 <= y0) continue;
-      const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-      const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-      if (flip) SDL_RenderCopyExF(renderer_, tex.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
-      else SDL_RenderCopyF(renderer_, tex.texture, &src, &dst);
+      out.push_back({src, {x0, y0, x1 - x0, y1 - y0}});
     }
+  return out;
+}
+
+void Painter::copyPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size, glm::vec2 offset, glm::vec2 scale,
+                         bool flipX, bool flipY) {
+  const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  for (const CopyPiece& p : repeatPieces(tex, topLeft, size, offset, scale, flipX, flipY)) {
+    if (flip) SDL_RenderCopyExF(renderer_, tex.texture, &p.src, &p.dst, 0.0, nullptr, SDL_RendererFlip(flip));
+    else SDL_RenderCopyF(renderer_, tex.texture, &p.src, &p.dst);
+  }
 }
 
 void Painter::drawRepeating(Frame& f, const glm::mat4& toWorld, glm::vec2 half, const Texture& tex, glm::vec2 offset,
@@ -396,6 +575,7 @@ void Painter::drawRepeating(Frame& f, const glm::mat4& toWorld, glm::vec2 half, 
 }
 
 void Painter::drawParticles(Frame& f, const eng::ParticleSystem& ps) {
+  settleFill(f);
   SDL_Texture* tex = dot_;
   if (!ps.sprite.empty()) {
     const float px = ps.startSize * f.pixelsPerUnit;
@@ -415,6 +595,7 @@ void Painter::drawParticles(Frame& f, const eng::ParticleSystem& ps) {
 }
 
 void Painter::drawText(Frame& f, const eng::TextMesh& tm) {
+  settleFill(f);
   if (tm.color.a <= 0.f) return;
   const Placement p = placementOf(tm.transform().localToWorld());
   if (p.lengths.x <= 1e-6f || p.lengths.y <= 1e-6f) return;

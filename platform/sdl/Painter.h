@@ -11,7 +11,8 @@
 // reaching two pixels into the art around them, under their neighbours' own. A scrolling
 // material (texture offset and scale) repeats its whole texture, parts or not: the quad is cut
 // where the texture wraps, since renderers clamp texture coordinates rather than repeat them, and
-// the pieces are copied as texture rectangles.
+// the pieces are copied as texture rectangles. An opaque backdrop with such a layer drawn right over
+// it is kept as one picture that changes only where the layer's pixels do (LayeredBackdrop.h).
 //
 // The interface: the engine's draw list, mapped from canvas units by each canvas's scaling.
 // Partly filled images become a sub-rectangle or, for radial fills, a fan of triangles; images
@@ -19,12 +20,17 @@
 #include <SDL.h>
 
 #include <array>
+#include <cstdint>
+#include <map>
+#include <string>
 #include <filesystem>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "engine/scene/Camera.h"
 #include "platform/sdl/Geometry.h"
+#include "platform/sdl/LayeredBackdrop.h"
 #include "platform/sdl/SpriteCache.h"
 #include "platform/sdl/TextCache.h"
 
@@ -55,6 +61,9 @@ public:
 
 private:
   struct Frame;  // what one draw() call knows: engine, area, camera, pixels per world unit
+  // The camera's fill of the game area, unless `opaqueCover` (renderer pixels) hides all of it;
+  // due before the first thing a frame draws.
+  void settleFill(Frame& f, const SDL_FRect* opaqueCover = nullptr);
   void drawWorld(Frame& f);
   void drawSprite(Frame& f, const eng::SpriteRenderer& sr);
   void drawMesh(Frame& f, const eng::MeshRenderer& mr);
@@ -66,7 +75,19 @@ private:
   // by the world matrix; corners of the quad are +-half in the object's own units.
   void drawRepeating(Frame& f, const glm::mat4& toWorld, glm::vec2 half, const Texture& tex, glm::vec2 offset,
                      glm::vec2 scale, bool flipX, bool flipY, eng::Color color);
+  // An opaque backdrop and the repeating layer drawn right over it, as one picture kept up to
+  // date (LayeredBackdrop.h). False when the two are not such a pair, with nothing drawn.
+  bool drawLayered(Frame& f, const eng::SpriteRenderer& sr, const eng::MeshRenderer& mr);
+  // The tile a repeating layer of `px` pixels copies, at `tile` pixels; takes the tint into its
+  // pixels where that pays, leaving `color` the tint still to apply.
+  const Texture* repeatTile(Frame& f, const std::string& sprite, glm::vec2 tile, glm::vec2 px, eng::Color& color);
   // The repeats of `tex` over an upright rectangle (renderer pixels), as texture rectangles.
+  struct CopyPiece {
+    SDL_Rect src;
+    SDL_FRect dst;  // on whole pixels
+  };
+  static std::vector<CopyPiece> repeatPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size, glm::vec2 offset,
+                                             glm::vec2 scale, bool flipX, bool flipY);
   void copyPieces(const Texture& tex, glm::vec2 topLeft, glm::vec2 size, glm::vec2 offset, glm::vec2 scale, bool flipX,
                   bool flipY);
   // Four corners (bottom left, bottom right, top right, top left) with texture coordinates in
@@ -81,6 +102,17 @@ private:
   SDL_Texture* dot_ = nullptr;  // particles without a sprite
   SDL_Texture* scratch_ = nullptr;  // where a turned repeating quad is laid out before it is turned
   int scratchW_ = 0, scratchH_ = 0;
+  SDL_Texture* layered_ = nullptr;  // the backdrop with its layer, streamed from composer_
+  int layeredW_ = 0, layeredH_ = 0;
+  LayerComposer composer_;
+  bool softwareRenderer_ = false;
+  // The last tint each repeating layer's sprite was drawn with, and for how many frames since.
+  struct SteadyTint {
+    uint32_t tint = 0;
+    int frames = 0;
+  };
+  static constexpr int kSteadyFrames = 2;
+  std::map<std::string, SteadyTint, std::less<>> tints_;
 };
 
 }  // namespace sdlfront

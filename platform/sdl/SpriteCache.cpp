@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -33,6 +34,21 @@ fs::path findAssets() {
 
 namespace {
 constexpr double kBucketStep = 1.25;
+
+// Multiplies every pixel by the tint, as the renderer's colour and alpha modulation would.
+void bake(SDL_Surface*& s, SDL_Color tint) {
+  if (s->format->format != SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return;
+    SDL_FreeSurface(s);
+    s = rgba;
+  }
+  const int k[4] = {tint.r, tint.g, tint.b, tint.a};
+  for (int y = 0; y < s->h; ++y) {
+    auto* p = static_cast<Uint8*>(s->pixels) + size_t(y) * size_t(s->pitch);
+    for (int x = 0; x < s->w * 4; ++x) p[x] = Uint8(p[x] * k[x & 3] / 255);
+  }
+}
 
 bool opaque(const SDL_Surface* s) {
   const SDL_PixelFormat* f = s->format;
@@ -91,8 +107,17 @@ const SpriteCache::Source* SpriteCache::source(const std::string& name, const en
   return &s;
 }
 
-SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
-  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+SDL_Texture* SpriteCache::upload(SDL_Surface* surface, std::shared_ptr<const std::vector<Uint32>>* keep) {
+  SDL_Surface* native = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (keep && native) {
+    auto px = std::make_shared<std::vector<Uint32>>(size_t(native->w) * size_t(native->h));
+    for (int y = 0; y < native->h; ++y)
+      std::memcpy(px->data() + size_t(y) * size_t(native->w), static_cast<const Uint8*>(native->pixels) + y * native->pitch,
+                  size_t(native->w) * 4);
+    *keep = std::move(px);
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, native ? native : surface);
+  if (native) SDL_FreeSurface(native);
   if (t) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -101,7 +126,7 @@ SDL_Texture* SpriteCache::upload(SDL_Surface* surface) {
 }
 
 const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::string_view nameView, float pixelsW,
-                                float pixelsH, bool exact) {
+                                float pixelsH, bool exact, const SDL_Color* bakedTint) {
   const std::string name(nameView);
   const eng::SpriteInfo* info = catalogue.find(name);
   if (!info) {
@@ -132,7 +157,10 @@ const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::stri
     h = std::max(1, int(std::lround(ah * k)));
   }
 
-  const auto key = std::make_pair(name, bucket);
+  const uint32_t tint = bakedTint ? uint32_t(bakedTint->r) << 24 | uint32_t(bakedTint->g) << 16 |
+                                         uint32_t(bakedTint->b) << 8 | uint32_t(bakedTint->a)
+                                   : kUntinted;
+  const Key key{name, bucket, tint};
   if (auto it = textures_.find(key); it != textures_.end()) {
     it->second.lastUsed = frame_;
     return it->second.tex.texture ? &it->second.tex : nullptr;
@@ -141,10 +169,12 @@ const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::stri
   SDL_Surface* surface = nullptr;
   if (src->bitmap) {
     surface = IMG_Load((assets_ / info->file).string().c_str());
-  } else {
+  } else if (!(surface = disk_.load(name, src->text, w, h))) {
     SDL_RWops* rw = SDL_RWFromConstMem(src->text.data(), int(src->text.size()));
     surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
+    // Only what the rasteriser made at the size asked for: anything else would not be found again.
+    if (surface && surface->w == w && surface->h == h) disk_.store(name, src->text, surface);
   }
   Entry& e = textures_[key];
   e.lastUsed = frame_;
@@ -153,23 +183,26 @@ const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::stri
                        "); it draws nothing");
     return nullptr;
   }
-  e.tex = {upload(surface), surface->w, surface->h, opaque(surface)};
+  if (bakedTint) bake(surface, *bakedTint);
+  const bool keep = exact && !src->bitmap;
+  e.tex = {nullptr, surface->w, surface->h, opaque(surface), nullptr};
+  e.tex.texture = upload(surface, keep ? &e.tex.pixels : nullptr);
   SDL_FreeSurface(surface);
   if (!e.tex.texture) return nullptr;
-  bytes_ += size_t(e.tex.w) * size_t(e.tex.h) * 4;
+  bytes_ += size_t(e.tex.w) * size_t(e.tex.h) * (e.tex.pixels ? 8 : 4);
   return &e.tex;
 }
 
 void SpriteCache::endFrame() {
   if (bytes_ > budget) {
-    std::vector<std::pair<uint64_t, std::pair<std::string, int>>> byAge;
+    std::vector<std::pair<uint64_t, Key>> byAge;
     for (const auto& [key, e] : textures_)
       if (e.lastUsed < frame_ && e.tex.texture) byAge.emplace_back(e.lastUsed, key);
     std::sort(byAge.begin(), byAge.end());
     for (const auto& [age, key] : byAge) {
       if (bytes_ <= budget) break;
       auto it = textures_.find(key);
-      bytes_ -= size_t(it->second.tex.w) * size_t(it->second.tex.h) * 4;
+      bytes_ -= size_t(it->second.tex.w) * size_t(it->second.tex.h) * (it->second.tex.pixels ? 8 : 4);
       SDL_DestroyTexture(it->second.tex.texture);
       textures_.erase(it);
     }

@@ -10,7 +10,8 @@
 // A sprite drawn in part (the pieces of a shattered one) asks for the size its whole art would be
 // drawn at and copies its part out of that texture: rasterised at the part's own size, the whole
 // picture would be squeezed into it, and each piece would cost a rasterisation of its own.
-// File texts are read once; bitmap files (png) are loaded once at their own size.
+// File texts are read once; bitmap files (png) are loaded once at their own size. With a disk
+// cache (ArtCache.h), a rasterisation made in an earlier run is copied back instead of made again.
 //
 // A sprite that is not in the catalogue, or whose file cannot be read, draws nothing and says so
 // once in the log: a placeholder box would hide the fault in a screenshot that looks plausible.
@@ -19,9 +20,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/sdl/ArtCache.h"
 
 namespace eng {
 class Log;
@@ -39,6 +45,9 @@ struct Texture {
   int w = 0, h = 0;
   // Every pixel fully covered: drawn untinted-alpha it may be copied instead of blended.
   bool opaque = false;
+  // Rasterised at an exact size (backdrops, tiles): the pixels as uploaded, ARGB8888 rows of w, so
+  // a picture composed of several of them can be kept up to date without reading textures back.
+  std::shared_ptr<const std::vector<Uint32>> pixels;
 
   // The texels of a part given as fractions of the art from its bottom left (u0, v0, u1, v1),
   // rows counted from the top as SDL does. Edges are rounded alike for neighbouring parts, so
@@ -56,10 +65,16 @@ public:
   // The sprite's texture for drawing at about this many pixels; empty when there is none.
   // `exact` rasterises at exactly the size given, for tiles that repeat many times at one size,
   // where a copy at the texture's own size is several times faster than a scaled one.
+  // `bakedTint` multiplies a tint into the texture's own pixels, for one that stays the same frame
+  // after frame: a software renderer blends an untinted texture several times faster than it
+  // modulates one. Draw such a texture untinted.
   const Texture* get(const eng::SpriteCatalogue& catalogue, std::string_view name, float pixelsW, float pixelsH,
-                     bool exact = false);
+                     bool exact = false, const SDL_Color* bakedTint = nullptr);
   // Once per frame, after drawing: evicts what went unused while over budget.
   void endFrame();
+  // Rasterisations are kept in (and taken from) this folder across runs; empty: none are.
+  void keepOnDisk(std::filesystem::path folder) { disk_ = ArtCache(std::move(folder), log_); }
+  const ArtCache& disk() const { return disk_; }
 
   size_t bytes() const { return bytes_; }
   size_t budget = size_t(192) << 20;
@@ -69,13 +84,17 @@ private:
     Texture tex;
     uint64_t lastUsed = 0;
   };
+  // Name, bucket, and the tint baked into the pixels (kUntinted for none).
+  using Key = std::tuple<std::string, int, uint32_t>;
+  static constexpr uint32_t kUntinted = 0xffffffffu;
   struct Source {
     std::string text;    // the SVG file's text, rasterised at each bucket
     bool bitmap = false; // not SVG: one texture at the file's size (bucket 0)
     bool failed = false;
   };
   const Source* source(const std::string& name, const eng::SpriteInfo& info);
-  SDL_Texture* upload(SDL_Surface* surface);
+  // `keep`, when given, receives a copy of the pixels as uploaded.
+  SDL_Texture* upload(SDL_Surface* surface, std::shared_ptr<const std::vector<Uint32>>* keep = nullptr);
   void warnOnce(const std::string& key, const std::string& line);
 
   SDL_Renderer* renderer_;
@@ -85,8 +104,9 @@ private:
   uint64_t frame_ = 1;
   size_t bytes_ = 0;
   std::map<std::string, Source, std::less<>> sources_;
-  std::map<std::pair<std::string, int>, Entry, std::less<>> textures_;
+  std::map<Key, Entry, std::less<>> textures_;
   std::set<std::string, std::less<>> warned_;
+  ArtCache disk_{{}, log_};
 };
 
 }  // namespace sdlfront

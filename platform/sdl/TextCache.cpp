@@ -124,7 +124,7 @@ const Texture* TextCache::get(std::string_view text, float lineHeight, bool bold
   SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), SDL_Color{255, 255, 255, 255}, 0);
   if (!s) return nullptr;
   SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
-  e.tex = {t, s->w, s->h};
+  e.tex = {t, s->w, s->h, false, nullptr};
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -4,7 +4,11 @@
 // Per frame: window size and letterbox are measured first, so the events of this frame map onto
 // the area the engine will lay out with; then events, the script's input, the engine's tick (which
 // draws through engine.draw), the sound device brought up to date, and the present. A frame that
-// ends the run is read back before it is presented, for --screenshot.
+// ends the run is read back before it is presented, for --screenshot. Each frame's tick, drawing,
+// present and whole work are handed to `timed` when the run asks for them.
+//
+// Start-up is the time to the first frame on screen, so what the first frame does not need waits
+// for it: the game's sounds are made once it is presented, and art comes from the disk cache.
 //
 // A minimised or backgrounded window runs no frames: the engine is paused (which commits the
 // store) and the device stops pulling sound; the first frame back carries the whole time away as
@@ -13,12 +17,10 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "engine/core/Engine.h"
 #include "platform/sdl/ClipboardShare.h"
@@ -35,6 +37,18 @@ namespace {
 // Taken when the program's static data is set up, the nearest this library gets to the start of
 // the process: start-up is measured from here to the first frame on screen.
 const auto kLoaded = std::chrono::steady_clock::now();
+
+// A render node is what a GPU driver draws through; without one, GL on this machine is software.
+bool directRendering() {
+#ifdef __linux__
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+  return false;
+#else
+  return true;
+#endif
+}
 
 double now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
@@ -53,19 +67,6 @@ struct VideoSession {
 using WindowPtr = std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)>;
 using RendererPtr = std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)>;
 
-// TAMBLOR_FRAME_TIMES=FILE: one line per frame for the benchmarks, written when the loop ends.
-struct FrameLog {
-  std::string path;
-  std::string header;
-  std::vector<std::pair<float, float>> frames;  // interval since the last frame, work of this one (ms)
-  ~FrameLog() {
-    if (path.empty()) return;
-    std::ofstream out(path);
-    out << header << "# frame interval_ms work_ms\n";
-    for (size_t i = 0; i < frames.size(); ++i) out << i + 1 << ' ' << frames[i].first << ' ' << frames[i].second << '\n';
-  }
-};
-
 }  // namespace
 
 int runWindowed(eng::Engine& engine, const WindowedRun& run) {
@@ -80,6 +81,13 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
   if (!window)
     throw std::runtime_error(std::string("cannot open a window (") + SDL_GetError() +
                              "); run with --headless where there is no display");
+  // Without direct rendering the accelerated renderer is a GL that rasterises in software, and
+  // loading it is most of a start-up; SDL's own software renderer draws the same frames without
+  // it. The hints give way to the user's own SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION.
+  if (!directRendering()) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED), &SDL_DestroyRenderer);
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) throw std::runtime_error(std::string("cannot draw in the window (") + SDL_GetError() + ")");
@@ -101,10 +109,17 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
   engine.log.line(described);
 
   Painter painter(renderer.get(), findAssets(), engine.log);
+  painter.sprites().keepOnDisk(defaultArtCacheFolder());
   SoundDevice sound(engine.audio, engine.log);
   InputMapper input;
 
-  engine.draw = [&] { painter.draw(engine, geo.area); };
+  // Drawing happens inside the engine's tick; timed here, it can be told apart from the tick's own work.
+  double drawSeconds = 0;
+  engine.draw = [&] {
+    const double t = now();
+    painter.draw(engine, geo.area);
+    drawSeconds += now() - t;
+  };
   engine.platform.urlOpener = [&log = engine.log](const std::string& url) {
     // SDL hands the link to the desktop without a shell; it cannot tell whether a browser took it.
     const bool asked = SDL_OpenURL(url.c_str()) == 0;
@@ -121,9 +136,6 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
       e.platform.sharer = nullptr;
     }
   } detach{engine};
-
-  FrameLog frameLog;
-  if (const char* p = std::getenv("TAMBLOR_FRAME_TIMES"); p && *p) frameLog.path = p;
 
   bool running = true;
   bool background = false;
@@ -190,7 +202,10 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
     in.dt = first ? period : frameStart - last;
     last = frameStart;
     if (run.feed) run.feed(engine.time.unscaledTime + in.dt, in);
+    drawSeconds = 0;
+    const double tickStart = now();
     engine.tick(in);
+    const double tickSeconds = now() - tickStart - drawSeconds;
     sound.sync(engine.audio);
 
     const bool final = (run.quitRequested && run.quitRequested()) || engine.platform.quitRequested() ||
@@ -201,6 +216,7 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
       const std::string problem = readPixels(renderer.get(), shot) ? writePng(shot, path) : "cannot read the frame";
       engine.log.line(problem.empty() ? "screen capture written to " + path : "screen capture: " + problem);
     }
+    const double presentStart = now();
     SDL_RenderPresent(renderer.get());
     const double frameEnd = now();
 
@@ -209,11 +225,14 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
       char line[96];
       std::snprintf(line, sizeof line, "first frame on screen %.1f ms after start", ms);
       engine.log.line(line);
-      frameLog.header = "# startup_ms " + std::to_string(ms) + "\n# " + described + "\n";
+      if (run.started) run.started(ms, described);
       deadline = frameStart;
+      // The player waits for the first picture, not for sound: it is made from here on, aside.
+      if (sound.isOpen()) engine.audio.makeSamples();
     }
-    if (!frameLog.path.empty())
-      frameLog.frames.emplace_back(float(in.dt * 1000.0), float((frameEnd - frameStart) * 1000.0));
+    if (run.timed)
+      run.timed({tickSeconds * 1000.0, drawSeconds * 1000.0, (frameEnd - presentStart) * 1000.0,
+                 (frameEnd - frameStart) * 1000.0, in.dt * 1000.0});
     first = false;
     if (final) break;
 
@@ -227,6 +246,9 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
     while (now() < deadline) {
     }
   }
+
+  // Every screen size a player tried leaves its art behind; a few hundred megabytes are plenty.
+  painter.sprites().disk().trim(uintmax_t(256) << 20);
 
   // A window closed by its user was presented without being read back: draw the frame once more.
   if (run.keepLastFrame && keptFrame().empty() && !first) {

@@ -100,7 +100,7 @@ TEST(CommandLine, OptionsArriveAsGiven) {
   const app::CommandLine cl = app::parseCommandLine(
       {"--headless", "--frames", "30", "--seconds", "2.5", "--seed", "18446744073709551615", "--scene", "1",
        "--data-dir", "/d", "--dump", "out.json", "--log", "run.log", "--wall-clock", "2024-03-01T09:30:15",
-       "--autoplay", "--levels", "3", "--frames=40"});
+       "--autoplay", "--levels", "3", "--frame-times", "times.txt", "--frames=40"});
   ASSERT_FALSE(cl.exitNow) << cl.error;
   const app::Options& o = cl.options;
   EXPECT_TRUE(o.headless);
@@ -111,6 +111,7 @@ TEST(CommandLine, OptionsArriveAsGiven) {
   EXPECT_EQ(o.dataDir, fs::path("/d"));
   EXPECT_EQ(o.dumpPath, "out.json");
   EXPECT_EQ(o.logPath, "run.log");
+  EXPECT_EQ(o.frameTimesPath, "times.txt");
   EXPECT_TRUE(o.autoplay);
   EXPECT_EQ(o.levels, 3);
   ASSERT_TRUE(o.wallClockStart);
@@ -185,7 +186,8 @@ TEST(CommandLine, RunRefusesWhatThisBuildCannotDo) {
 TEST(CommandLine, AWindowNobodyCanSeeIsRefused) {
   TempDir dir;
   const app::Hooks saved = app::hooks();
-  app::hooks().windowedLoop = [](eng::Engine&, const app::Options&, app::ScriptPlayer*, const app::BotStep&) {
+  app::hooks().windowedLoop = [](eng::Engine&, const app::Options&, app::ScriptPlayer*, const app::BotStep&,
+                                  app::FrameTimes*) {
     ADD_FAILURE() << "the window opened";
     return app::kExitOk;
   };

@@ -637,4 +637,35 @@ TEST_F(SaveFaultsTest, ADiskThatFailsDuringPlayIsToldOnceAndSavesWhenItRecovers)
   }
 }
 
+TEST_F(SaveFaultsTest, OpeningANewOrHealthyStoreWaitsForNoDiskSync) {
+  // Every sync fails while the store opens: an open that waited for the disk would meet it.
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "a healthy store from an earlier run" : "no store yet");
+    std::error_code ec;
+    fs::remove_all(dataDir_, ec);
+    if (existing) {
+      eng::SettingsStore earlier;
+      ASSERT_TRUE(earlier.open(dataDir_, [](const std::string&) {}));
+      earlier.setInt("coins", 5);
+      earlier.close();
+    }
+    test::FaultyVfs vfs;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      vfs.fail({test::Fault::Call::Sync, suffix, SQLITE_IOERR_FSYNC, EIO});
+    std::vector<eng::SaveProblem> told;
+    eng::SettingsStore s;
+    s.onProblem([&](const eng::SaveProblem& p) { told.push_back(p); });
+    ASSERT_TRUE(s.open(dataDir_, [](const std::string&) {}));
+    EXPECT_EQ(vfs.failures(), 0) << "the open waited for the disk";
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(s.getInt("coins"), existing ? 5 : 0);
+    vfs.heal();
+    s.setInt("coins", 7);
+    s.commitFrame();
+    EXPECT_TRUE(s.saved());
+    s.close();
+    EXPECT_EQ(RawDb(db()).integer("SELECT value FROM prefs WHERE key = 'coins'"), 7);
+  }
+}
+
 }  // namespace
