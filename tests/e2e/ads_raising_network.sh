@@ -10,9 +10,7 @@ export TAMBLOR_ADS_CONFIG="$WORK/ads.cfg"
 play() {  # play NAME: the bot's summary of two levels
   local d
   d=$(fresh_dir)
-  seed "$d" versionControl float 1.2
-  seed "$d" privacyPolicy int 1
-  seed "$d" tutMode int 0
+  returning "$d"
   "$TAMBLOR" --headless --autoplay --levels 2 --seed 6 --data-dir "$d" --dump "$WORK/$1.json" \
     --log "$WORK/$1.log" 2>"$WORK/$1.err" || fail "$1: status $?: $(cat "$WORK/$1.err")"
 }

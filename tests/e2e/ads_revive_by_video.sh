@@ -11,9 +11,7 @@ export TAMBLOR_ADS_CONFIG="$WORK/ads.cfg"
 player() {
   local d
   d=$(fresh_dir)
-  seed "$d" versionControl float 1.2
-  seed "$d" privacyPolicy int 1
-  seed "$d" tutMode int 0
+  returning "$d"
   seed "$d" Level int 9
   seed "$d" diamonds int 0
   echo "$d"

@@ -11,9 +11,7 @@ run() {  # run NAME SCRIPT_LINES...
   shift
   local d
   d=$(fresh_dir)
-  seed "$d" versionControl float 1.2
-  seed "$d" privacyPolicy int 1
-  seed "$d" tutMode int 0
+  returning "$d"
   printf '%s\n' "$@" >"$WORK/$name.txt"
   local status=0
   "$TAMBLOR" --headless --seed 4 --wall-clock 2024-03-01T09:30:00 --data-dir "$d" --script "$WORK/$name.txt" \

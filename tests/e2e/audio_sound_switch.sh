@@ -18,9 +18,7 @@ PY
 run() {  # run SOUND MUSIC -> records into $WORK/audio-SOUND-MUSIC.raw
   local d
   d=$(fresh_dir)
-  seed "$d" versionControl float 1.2
-  seed "$d" privacyPolicy int 1
-  seed "$d" tutMode int 0
+  returning "$d"
   seed "$d" initialSound int 1
   seed "$d" sound int "$1"
   seed "$d" music int "$2"

@@ -32,9 +32,7 @@ expect_eq "knife 0 not rewritten" "$(pref "$d" knifeUnlock0)" ""
 
 # A returning player taps start: countdown, then the knife 2.5 s after the tap, and spawning.
 d=$(fresh_dir)
-seed "$d" versionControl float 1.2
-seed "$d" privacyPolicy int 1
-seed "$d" tutMode int 0
+returning "$d"
 cat >"$WORK/tap.script" <<'S'
 # wait for the loading overlay, then start
 2.0 click btnTapToStart

@@ -29,6 +29,13 @@ pref() { sqlite3 "$1/settings.db" "SELECT value FROM prefs WHERE key = '$2';"; }
 seed() {
   sqlite3 "$1/settings.db" "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'text')), value NOT NULL); INSERT OR REPLACE INTO prefs VALUES ('$2', '$3', $4);"
 }
+# returning DATA_DIR: the save of a player who has been here before: this version seen, the
+# privacy panel accepted and the tutorial behind them.
+returning() {
+  seed "$1" versionControl float 1.2
+  seed "$1" privacyPolicy int 1
+  seed "$1" tutMode int 0
+}
 # dumped DUMP PYTHON-EXPRESSION: evaluates an expression over the dump `d`, with obj(path) at hand.
 dumped() {
   python3 - "$1" "$2" <<'PY'
