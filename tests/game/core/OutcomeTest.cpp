@@ -12,6 +12,7 @@
 #include "game/ui/RatingDialog.h"
 #include "game/ui/UserInterfaceController.h"
 #include "game/ads/AdsRig.h"
+#include "game/core/LevelStart.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -48,21 +49,7 @@ struct OutcomeTest : test::GameFixture {
   // A returning player (privacy panel and tutorial behind them) a few seconds into a level; with
   // `video`, a rewarded video is loaded and ready before play starts.
   void startLevel(int level, int gems = 5, bool video = false) {
-    prefs().setFloat("versionControl", 1.2f);
-    prefs().setInt("privacyPolicy", 1);
-    prefs().setInt("tutMode", 0);
-    prefs().setInt("Level", level);
-    prefs().setInt("diamonds", gems);
-    noVideo_.reset();
-    if (!video) noVideo_.emplace("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
-    startGame();
-    if (video) {
-      ads().startRoutine(ads().RequestRewardBasedVideo(0));
-      ASSERT_TRUE(test::runFor(*this, [&] { return ads().RewardIsAvailable(); }, 2)) << "no video loaded";
-    }
-    gm().tapToPlay();
-    runUntil(now() + 3.0);
-    ASSERT_TRUE(gm().isPlaying);
+    test::startPlaying(*this, level, gems, video, noVideo_);
   }
 
   // The knife dies; returns once the revive offer is up (3 s of slow motion later).

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "game/ads/AdsRig.h"
+#include "game/core/LevelStart.h"
 #include "game/play/PlayerCollision.h"
 #include "support/GameFixture.h"
 
@@ -34,21 +35,8 @@ struct ReviveFocus : test::GameFixture {
   std::optional<game::AdsConfigOverride> noVideo_;
 
   void startLevel(int gemCount, bool video) {
-    prefs().setFloat("versionControl", 1.2f);
-    prefs().setInt("privacyPolicy", 1);
-    prefs().setInt("tutMode", 0);
-    prefs().setInt("Level", 1);
-    prefs().setInt("diamonds", gemCount);
-    noVideo_.reset();
-    if (!video) noVideo_.emplace("primaryNetwork.rewarded.fill = no\nsecondaryNetwork.initFailure = InternalError");
-    startGame();
-    if (video) {
-      ads().startRoutine(ads().RequestRewardBasedVideo(0));
-      ASSERT_TRUE(test::runFor(*this, [&] { return ads().RewardIsAvailable(); }, 2)) << "no video loaded";
-    }
-    gm().tapToPlay();
-    runUntil(now() + 3.0);
-    ASSERT_TRUE(gm().isPlaying);
+    test::startPlaying(*this, 1, gemCount, video, noVideo_);
+    if (HasFatalFailure()) return;
     gm().LevelFailed();
     const double until = now() + 3.5;
     while (!active(kRevive) && now() < until) frame();
