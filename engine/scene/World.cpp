@@ -560,10 +560,9 @@ void World::runStarts() {
   batch.swap(pendingStart_);
   for (Component* c : batch) {
     if (c->destroyed_ || c->started_) continue;
-    if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(c);  // starts when it is next enabled
-      continue;
-    }
+    // Switched off again before its start: enabling it files it here anew, so it is not carried
+    // (and re-checked) from frame to frame meanwhile, as hidden panels would be for good.
+    if (!c->isActiveAndEnabled()) continue;
     c->started_ = true;
     c->start();
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/EngineFixture.h"
 
 namespace {
@@ -84,6 +86,31 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoUpdatesAndStartWaitsForEnable) {
   u.setEnabled(true);
   frames(2);
   EXPECT_EQ(u.updates, 2);
+}
+
+// Hidden again before its first frame (a panel built shown and hidden at once): its start waits
+// for as long as it stays hidden, however it comes back, and runs once, before its first update.
+TEST_F(LifecycleTest, StartWaitsThroughHidingAndRunsOnceWhenShown) {
+  auto& panel = world().create("panel");
+  auto& card = world().create("card", &panel);
+  hooks(card, "card");
+  auto& own = hooks(panel, "panel");
+  panel.setActive(false);
+  frames(3);
+  rec.clear();
+  panel.setActive(true);
+  own.setEnabled(false);
+  frame();
+  EXPECT_EQ(rec.lines, (std::vector<std::string>{"panel.onEnable", "card.onEnable", "panel.onDisable", "card.start",
+                                                 "card.fixedUpdate", "card.update", "card.lateUpdate"}));
+  rec.clear();
+  own.setEnabled(true);
+  panel.setActive(false);
+  panel.setActive(true);
+  frame();
+  EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "panel.start"), 1);
+  EXPECT_EQ(std::count(rec.lines.begin(), rec.lines.end(), "card.start"), 0);
+  EXPECT_EQ(rec.lines.front(), "panel.onEnable");
 }
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
