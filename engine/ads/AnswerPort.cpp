@@ -14,6 +14,15 @@ uint64_t nextAnswerOrder() {
 
 void MainThreadAnswers::handOver(AnswerStamp stamp, std::function<void()> answer) {
   std::lock_guard lock(mutex_);
+  if (!taken_.insert(stamp.order).second) {
+    ++duplicates_;
+    return;
+  }
+  takenInOrder_.push_back(stamp.order);
+  if (takenInOrder_.size() > kRememberedOrders) {
+    taken_.erase(takenInOrder_.front());
+    takenInOrder_.pop_front();
+  }
   entries_.push_back({stamp, arrivals_++, std::move(answer)});
 }
 
@@ -39,6 +48,11 @@ size_t MainThreadAnswers::release(double now) {
 size_t MainThreadAnswers::waiting() const {
   std::lock_guard lock(mutex_);
   return entries_.size();
+}
+
+uint64_t MainThreadAnswers::duplicatesDropped() const {
+  std::lock_guard lock(mutex_);
+  return duplicates_;
 }
 
 void MainThreadAnswers::clear() {

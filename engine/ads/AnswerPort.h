@@ -8,9 +8,15 @@
 // first frame at or after its moment whatever the worker's speed, and one seed and input still
 // give one run. The order breaks ties: it is taken on the main thread when the request is made,
 // so requests answered at the same moment answer in the order they were made.
+//
+// A request has one answer. A network that calls back twice (a real one may, on a retry inside
+// it) would otherwise pay a video twice, so MainThreadAnswers takes the first answer of each order
+// and drops any later one with the same order, remembering the last kRememberedOrders it took.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace eng::ads {
@@ -40,6 +46,10 @@ public:
   size_t waiting() const;
   // Drops what is waiting (the host is going away).
   void clear();
+  // Second answers of one request, dropped so far.
+  uint64_t duplicatesDropped() const;
+
+  static constexpr size_t kRememberedOrders = 4096;
 
 private:
   struct Entry {
@@ -50,6 +60,9 @@ private:
   mutable std::mutex mutex_;
   std::vector<Entry> entries_;
   uint64_t arrivals_ = 0;
+  std::unordered_set<uint64_t> taken_;
+  std::deque<uint64_t> takenInOrder_;  // oldest first, to forget past kRememberedOrders
+  uint64_t duplicates_ = 0;
 };
 
 }  // namespace eng::ads

@@ -80,6 +80,8 @@ public:
   // Depth first over every live object that is not a template.
   void forEach(const std::function<void(Object&)>& fn) const;
   size_t objectCount() const { return liveObjects_; }
+  // Component handles in use: a component gone from every object but still holding its slot leaks.
+  size_t componentCount() const { return componentSlots_.size() - freeComponents_.size(); }
 
   Object* resolve(Id id) const;
   Component* resolveComponent(Id id) const;

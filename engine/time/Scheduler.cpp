@@ -113,6 +113,16 @@ void Scheduler::cancelAll(const Component& owner) {
   });
 }
 
+size_t Scheduler::pendingCallsOfLiveOwners() const {
+  const World* world = World::current();
+  if (!world) return 0;
+  return size_t(std::count_if(calls_.begin(), calls_.end(), [world](const Call& c) {
+    if (!c.used || c.cancelled) return false;
+    const Component* owner = world->resolveComponent(c.owner);
+    return owner && !owner->destroyed();
+  }));
+}
+
 bool Scheduler::isInvoking(const Component& owner, std::string_view name) const {
   return anyPending([&](const Call& c) { return c.owner == owner.id() && c.op->name == name; });
 }

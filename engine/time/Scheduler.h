@@ -47,6 +47,9 @@ public:
   bool isInvoking(const Component& owner, std::string_view op) const;
   bool isInvoking(const Component& owner) const;
   size_t pendingCalls() const { return live_; }
+  // Of those, the calls whose owner still lives: pendingCalls() also counts the calls of owners
+  // destroyed since, until they come due and are dropped.
+  size_t pendingCallsOfLiveOwners() const;
 
   // Routines: the first step runs at once, up to the first wait.
   Id start(Component& owner, Routine routine);
@@ -61,6 +64,7 @@ public:
   // the moment of queuing plus the delay, whatever the time scale. They cannot be cancelled; a
   // call bound to an owner that is gone is dropped.
   void invokeRealtime(std::function<void()> fn, double delay, Id owner = {});
+  size_t pendingRealtimeCalls() const { return realtime_.size(); }
 
   // A pending call's place in the heap: its due time, then its sequence number and slot packed
   // as (sequence << 24) | slot, so that the order of scheduling breaks ties.
