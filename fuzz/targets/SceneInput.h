@@ -97,10 +97,15 @@ inline int sceneInput(const uint8_t* data, size_t size) {
       break;
     }
     engine.tick(input);
-    require(engine.settings.getInt("coins") >= 0 && engine.settings.getInt("diamonds") >= 0,
-            "a purse below zero at frame " + std::to_string(engine.frame()));
+    // Each scene answers for the purse it pays from: the main game brings a stored coin or gem
+    // count into range as it reads it; the run never reads those and pays in jugs.
+    const bool purseOk = scene == 0
+                             ? engine.settings.getInt("coins") >= 0 && engine.settings.getInt("diamonds") >= 0
+                             : engine.settings.getInt("jugFilled") >= 0;
+    require(purseOk, "a purse below zero at frame " + std::to_string(engine.frame()));
   }
   game::GameManager::resetClassState();
+  game::MyGameManager::resetClassState();
   return 0;
 }
 

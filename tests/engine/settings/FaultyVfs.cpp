@@ -24,7 +24,7 @@ FaultyVfs* owner(sqlite3_vfs* v) { return static_cast<FaultyVfs*>(v->pAppData); 
 
 // A failed call leaves its errno behind, as the system call under a real VFS would.
 int failed(sqlite3_file* f, Fault::Call call) {
-  const Fault* fault = shim(f)->owner->faultFor(call, shim(f)->suffix);
+  const std::optional<Fault> fault = shim(f)->owner->faultFor(call, shim(f)->suffix);
   if (!fault) return SQLITE_OK;
   errno = fault->sysErrno;
   return fault->rc;
@@ -56,7 +56,7 @@ int xSectorSize(sqlite3_file* f) { return realOf(f)->pMethods->xSectorSize(realO
 int xDeviceCharacteristics(sqlite3_file* f) { return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f)); }
 int xShmMap(sqlite3_file* f, int region, int size, int extend, void volatile** out) {
   // The -shm belongs to the database file: SQLite maps it through the database's handle.
-  if (const Fault* fault = shim(f)->owner->faultFor(Fault::Call::ShmMap, "-shm")) {
+  if (const std::optional<Fault> fault = shim(f)->owner->faultFor(Fault::Call::ShmMap, "-shm")) {
     errno = fault->sysErrno;
     return fault->rc;
   }
@@ -160,14 +160,15 @@ FaultyVfs::~FaultyVfs() {
   sqlite3_vfs_register(real_, 1);
 }
 
-const Fault* FaultyVfs::faultFor(Fault::Call call, const std::string& suffix) {
+std::optional<Fault> FaultyVfs::faultFor(Fault::Call call, const std::string& suffix) {
+  std::lock_guard lock(mutex_);
   for (const Fault& f : faults_)
     if (f.call == call && f.fileSuffix == suffix) {
       ++failures_;
       lastErrno_ = f.sysErrno;
-      return &f;
+      return f;
     }
-  return nullptr;
+  return std::nullopt;
 }
 
 }  // namespace test

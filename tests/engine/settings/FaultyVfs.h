@@ -5,6 +5,8 @@
 // which is the one the store opens its files with.
 #include <sqlite3.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,19 +27,33 @@ public:
   FaultyVfs(const FaultyVfs&) = delete;
   FaultyVfs& operator=(const FaultyVfs&) = delete;
 
-  void fail(Fault f) { faults_.push_back(std::move(f)); }
-  void heal() { faults_.clear(); }
+  // The store's checkpoint thread calls through the shim too, so the faults are behind a lock.
+  void fail(Fault f) {
+    std::lock_guard lock(mutex_);
+    faults_.push_back(std::move(f));
+  }
+  void heal() {
+    std::lock_guard lock(mutex_);
+    faults_.clear();
+  }
   // How many calls were failed so far: a test whose fault never fired shows nothing.
-  int failures() const { return failures_; }
+  int failures() const {
+    std::lock_guard lock(mutex_);
+    return failures_;
+  }
 
   // For the file shim: the fault that a call on one of the store's files meets, or nothing.
-  const Fault* faultFor(Fault::Call call, const std::string& suffix);
+  std::optional<Fault> faultFor(Fault::Call call, const std::string& suffix);
   sqlite3_vfs* real() const { return real_; }
-  int lastErrno() const { return lastErrno_; }
+  int lastErrno() const {
+    std::lock_guard lock(mutex_);
+    return lastErrno_;
+  }
 
 private:
   sqlite3_vfs vfs_{};
   sqlite3_vfs* real_ = nullptr;
+  mutable std::mutex mutex_;
   std::vector<Fault> faults_;
   int failures_ = 0;
   int lastErrno_ = 0;
