@@ -7,15 +7,7 @@ DATA=$(fresh_dir)
 seed "$DATA" PolicyAccepted int 1
 seed "$DATA" jugFilled int 20
 
-run() {  # run NAME SCRIPT_LINES...
-  local name=$1
-  shift
-  printf '%s\n' "$@" >"$WORK/$name.txt"
-  local status=0
-  "$TAMBLOR" --headless --scene 1 --seed 5 --data-dir "$DATA" --script "$WORK/$name.txt" --dump "$WORK/$name.json" \
-    --log "$WORK/$name.log" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
-  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$WORK/$name.err")"
-}
+run() { scripted "$1" --scene 1 --seed 5 --log "$WORK/$1.log" -- "${@:2}"; }  # run NAME SCRIPT_LINES...
 SHOP=RunCanvas/panel_store/Content
 
 # The loading overlay covers the first seven seconds of the first scene of a program run.

@@ -6,15 +6,7 @@ source "$(dirname "$0")/support/lib.sh"
 DATA=$(fresh_dir)
 seed "$DATA" PolicyAccepted int 1
 
-run() {  # run NAME SCRIPT_LINES...
-  local name=$1
-  shift
-  printf '%s\n' "$@" >"$WORK/$name.txt"
-  local status=0
-  "$TAMBLOR" --headless --scene 1 --seed 5 --data-dir "$DATA" --script "$WORK/$name.txt" --dump "$WORK/$name.json" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
-  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$WORK/$name.err")"
-}
+run() { scripted "$1" --scene 1 --seed 5 -- "${@:2}"; }  # run NAME SCRIPT_LINES...
 active() { dumped "$1" "obj('RunCanvas/$2').get('active')"; }
 
 run paused "7.5 click play_btn" "9.0 key escape" "10.0 quit"

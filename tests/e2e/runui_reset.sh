@@ -9,15 +9,7 @@ seed "$DATA" jugFilled int 30
 seed "$DATA" Unlockedlevelis2 int 1
 seed "$DATA" coins int 900
 
-run() {  # run NAME SCRIPT_LINES...
-  local name=$1
-  shift
-  printf '%s\n' "$@" >"$WORK/$name.txt"
-  local status=0
-  "$TAMBLOR" --headless --scene 1 --seed 5 --data-dir "$DATA" --script "$WORK/$name.txt" --dump "$WORK/$name.json" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
-  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$WORK/$name.err")"
-}
+run() { scripted "$1" --scene 1 --seed 5 -- "${@:2}"; }  # run NAME SCRIPT_LINES...
 SETTINGS=RunCanvas/panel_setting/Content
 
 run kept "7.5 click RunCanvas/panel_home/Content/settingBtn_click" "8.0 click resetProgress" \

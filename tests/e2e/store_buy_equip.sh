@@ -12,15 +12,7 @@ seed "$DATA" coins int 600
 seed "$DATA" diamonds int 5
 seed "$DATA" knifeUnlock0 int 1
 
-run() {  # run NAME SCRIPT_LINES...
-  local name=$1
-  shift
-  printf '%s\n' "$@" >"$WORK/$name.txt"
-  local status=0
-  "$TAMBLOR" --headless --seed 3 --data-dir "$DATA" --script "$WORK/$name.txt" --dump "$WORK/$name.json" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
-  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$WORK/$name.err")"
-}
+run() { scripted "$1" --seed 3 -- "${@:2}"; }  # run NAME SCRIPT_LINES...
 pref_of() { dumped "$1" "d['prefs'].get('$2')"; }
 blade() { dumped "$1" "obj('player/playerBase/knifeImage').get('sprite')"; }
 

@@ -36,6 +36,24 @@ returning() {
   seed "$1" privacyPolicy int 1
   seed "$1" tutMode int 0
 }
+# scripted NAME OPTIONS... -- SCRIPT_LINES...: plays the game headless on $DATA with a script of
+# those lines and OPTIONS, leaving $WORK/NAME.txt, .json (the dump), .out and .err; a run that
+# does not end well is a failure.
+scripted() {
+  local name=$1
+  shift
+  local options=()
+  while [ "$1" != "--" ]; do
+    options+=("$1")
+    shift
+  done
+  shift
+  printf '%s\n' "$@" >"$WORK/$name.txt"
+  local status=0
+  "$TAMBLOR" --headless "${options[@]}" --data-dir "$DATA" --script "$WORK/$name.txt" --dump "$WORK/$name.json" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+  [ "$status" -eq 0 ] || fail "$name: status $status: $(cat "$WORK/$name.err")"
+}
 # dumped DUMP PYTHON-EXPRESSION: evaluates an expression over the dump `d`, with obj(path) at hand.
 dumped() {
   python3 - "$1" "$2" <<'PY'
