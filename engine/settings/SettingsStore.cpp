@@ -460,7 +460,9 @@ struct SettingsStore::Impl {
   ValueMap values;
   KeySet pendingKeys;
   bool pendingWipe = false;
-  int failedCommits = 0;
+  int failedCommits = 0;       // in a row, up to the last commit
+  bool failureLogged = false;  // this run of failures has had its line
+  int lastFailure = SQLITE_OK;
   bool warnedNonFinite = false;
 
   fs::path dataDir, dbPath;
@@ -926,21 +928,29 @@ struct SettingsStore::Impl {
       int sysErrno = 0;
       const int rc = writePending(&sysErrno);
       if (rc != SQLITE_OK) {
+        ++failedCommits;
+        lastFailure = rc;
         const std::string line = "cannot save to " + shown(dbPath) + " (" + sqlite3_errstr(rc) +
                                  "); keeping changes in memory and retrying every frame";
-        if (failedCommits++ == 0) say("settings: " + line);
         const Attempt a = judge(rc, sysErrno, dataDir, line);
         // Damage found during play is not repaired under the player's feet; the next start does it.
         const Cause cause = a.status == Attempt::Damaged ? Cause::DiskError : a.cause;
-        if (cause != Cause::Locked || failedCommits >= kLockedFramesBeforeTelling) tell(cause, false, line);
         // Once checkpointed, the WAL starts over inside the file it already has: commits then need
         // no new space, and a disk that filled under the game may take them again.
         if (cause == Cause::DiskFull) requestCheckpoint();
+        // A lock is mostly someone's commit, or our own checkpointer reading the WAL's header, and
+        // the next frame's retry gets through: neither the log nor the player hears of it until it
+        // outlasts a couple of seconds.
+        if (cause == Cause::Locked && failedCommits < kLockedFramesBeforeTelling) return;
+        if (!failureLogged) say("settings: " + line);
+        failureLogged = true;
+        tell(cause, false, line);
         return;
       }
-      if (failedCommits > 0)
+      if (failureLogged)
         say("settings: saving works again after " + std::to_string(failedCommits) + " failed attempts");
       failedCommits = 0;
+      failureLogged = false;
     }
     pendingWipe = false;
     pendingKeys.clear();
@@ -1022,18 +1032,26 @@ struct SettingsStore::Impl {
     bgDb = nullptr;
   }
 
-  void shutdown() {
+  // A commit that may wait a moment for a lock: at pause and exit there is no next frame to retry in.
+  void commitWaiting() {
+    if (db) sqlite3_busy_timeout(db, kFlushBusyTimeoutMs);
     commitFrame();
+    if (db) sqlite3_busy_timeout(db, 0);
+  }
+
+  void shutdown() {
+    stopCheckpointer();
+    commitWaiting();
     if (failedCommits > 0)
       say("settings: closing with " + std::to_string(pendingKeys.size()) +
-          " unsaved changes (disk error); they are lost");
-    stopCheckpointer();
+          " unsaved changes (" + sqlite3_errstr(lastFailure) + "); they are lost");
     if (db) checkpointNow();
     closeDb();
     values.clear();
     pendingKeys.clear();
     pendingWipe = false;
     failedCommits = 0;
+    failureLogged = false;
     warnedNonFinite = false;
     loadedAll = false;
   }
@@ -1124,12 +1142,12 @@ void SettingsStore::addIntSaturating(std::string_view key, int64_t delta) {
 void SettingsStore::commitFrame() { impl_->commitFrame(); }
 
 void SettingsStore::flush() {
-  impl_->commitFrame();
+  impl_->commitWaiting();
   if (!impl_->db) return;
   impl_->checkpointNow();
   // A full disk may have refused the commit for want of room that the checkpoint just freed by
   // truncating the WAL.
-  if (dirty()) impl_->commitFrame();
+  if (dirty()) impl_->commitWaiting();
 }
 
 std::vector<std::pair<std::string, SettingsStore::Value>> SettingsStore::entries() const {

@@ -66,6 +66,12 @@ protected:
   SettingsStore::LogSink sink() {
     return [this](const std::string& line) { logs_.push_back(line); };
   }
+  // What the store logged, one line each, for failure messages.
+  std::string logged() const {
+    std::string all;
+    for (const std::string& line : logs_) all.append("\n  ").append(line);
+    return all;
+  }
   fs::path root_, dataDir_;
   std::vector<std::string> logs_;
 };
@@ -119,7 +125,7 @@ TEST_F(SettingsStoreTest, ValuesOfEveryKindSurviveReopen) {
     EXPECT_EQ(all[i].first, cases[i].first);
     EXPECT_TRUE(sameValue(all[i].second, cases[i].second));
   }
-  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(logs_.empty()) << logged();
 }
 
 TEST_F(SettingsStoreTest, AbsentKeysReadAsDefaultsAndZeroIsNotAbsent) {
@@ -190,7 +196,7 @@ TEST_F(SettingsStoreTest, RowsThatBreakTheirKindReadAsAbsent) {
 
   SettingsStore s;
   ASSERT_TRUE(s.open(dataDir_, sink()));
-  EXPECT_TRUE(logs_.empty()) << "bad rows are not a broken file";
+  EXPECT_TRUE(logs_.empty()) << logged() << "\nbad rows are not a broken file";
   for (size_t i = 0; i < std::size(broken); ++i) {
     const std::string key = "k" + std::to_string(i + 1);
     SCOPED_TRACE(broken[i].name);
@@ -455,7 +461,39 @@ TEST_F(SettingsStoreTest, KilledMidSessionLeavesACommittedFrame) {
     EXPECT_EQ(s.getInt("coins"), saved);
     lastAcked = saved;
   }
-  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(logs_.empty()) << logged();
+}
+
+// Someone else's commit holds the write lock for a moment: a frame retries without a word, and
+// the last commit at close waits it out instead of dropping what the player did last.
+TEST_F(SettingsStoreTest, AMomentaryLockCostsARetryNotALineOrTheLastChange) {
+  SettingsStore s;
+  ASSERT_TRUE(s.open(dataDir_, sink()));
+  s.setInt("coins", 1);
+  s.commitFrame();
+
+  {
+    RawDb other(dbFile());
+    other.exec("BEGIN IMMEDIATE");
+    s.setInt("coins", 2);
+    for (int frame = 0; frame < 3; ++frame) s.commitFrame();
+    EXPECT_TRUE(s.dirty());
+    other.exec("COMMIT");
+  }
+  s.commitFrame();
+  EXPECT_FALSE(s.dirty());
+
+  RawDb other(dbFile());
+  other.exec("BEGIN IMMEDIATE");
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    other.exec("COMMIT");
+  });
+  s.setInt("coins", 3);
+  s.close();
+  releaser.join();
+  EXPECT_EQ(RawDb(dbFile()).integer("SELECT value FROM prefs WHERE key = 'coins'"), 3);
+  EXPECT_TRUE(logs_.empty()) << logged();
 }
 
 TEST_F(SettingsStoreTest, WalStaysBoundedInALongSessionAndFlushEmptiesIt) {
@@ -491,7 +529,7 @@ TEST_F(SettingsStoreTest, WalStaysBoundedInALongSessionAndFlushEmptiesIt) {
   s.close();
   ASSERT_TRUE(s.open(dataDir_, sink()));
   EXPECT_EQ(s.getInt("key17"), (frame - 1) * 10 + 1);
-  EXPECT_TRUE(logs_.empty());
+  EXPECT_TRUE(logs_.empty()) << logged();
 }
 
 }  // namespace
