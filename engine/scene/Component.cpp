@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,12 @@ const Operation* findOperation(std::span<const Operation> table, std::string_vie
   for (const Operation& op : table)
     if (op.name == name) return &op;
   return nullptr;
+}
+
+uint32_t kind::allocate() {
+  static std::atomic<uint32_t> next{0};
+  const uint32_t k = next.fetch_add(1, std::memory_order_relaxed);
+  return k < kMaxKinds ? k : kNone;
 }
 
 std::string demangle(const char* mangled) {

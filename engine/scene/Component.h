@@ -10,8 +10,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/Handle.h"
+#include "engine/scene/ComponentKind.h"
 #include "engine/scene/Operation.h"
 
 namespace eng {
@@ -61,6 +63,8 @@ public:
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual std::string_view typeName() const = 0;
   virtual uint32_t hooks() const = 0;
+  // This component's concrete class as a small number, for lookups by type (ComponentKind.h).
+  virtual uint32_t kind() const = 0;
 
   Object& object() const { return *object_; }
   Transform& transform() const;
@@ -109,6 +113,11 @@ public:
   std::string_view typeName() const override {
     static const std::string name = demangle(typeid(Self).name());
     return name;
+  }
+  uint32_t kind() const override {
+    static const uint32_t k = kind::allocate();
+    // A subclass that did not name itself here shares this vtable entry, not the class.
+    return typeid(*this) == typeid(Self) ? k : kind::kNone;
   }
   uint32_t hooks() const override {
     // A class that does not declare a hook names the base class's member here.

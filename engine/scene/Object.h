@@ -55,7 +55,7 @@ public:
   }
   template <class T> T* get() const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) return t;
+      if (T* t = componentAs<T>(c); t && !c->destroyed()) return t;
     return nullptr;
   }
   template <class T> T* getInChildren(bool includeInactive = false) const {
@@ -73,7 +73,7 @@ public:
   template <class T> void getAllInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed()) out.push_back(t);
+      if (T* t = componentAs<T>(c); t && !c->destroyed()) out.push_back(t);
     for (Object* ch : children_) ch->getAllInChildren(out, includeInactive);
   }
   const std::vector<Component*>& components() const { return components_; }
