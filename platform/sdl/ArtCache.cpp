@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -59,9 +61,24 @@ fs::path defaultArtCacheFolder() {
   return {};
 }
 
-ArtCache::ArtCache(fs::path folder, eng::Log& log) : folder_(std::move(folder)), log_(&log) {}
+fs::path defaultPrebuiltArtFolder() {
+  if (const char* env = std::getenv("TAMBLOR_ART_PREBUILT")) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path dir = base;
+    SDL_free(base);
+    return dir / "art-prebuilt";
+  }
+  return {};
+}
+
+ArtCache::ArtCache(fs::path folder, eng::Log& log, fs::path prebuilt)
+    : folder_(std::move(folder)), prebuilt_(std::move(prebuilt)), log_(&log) {}
 
 fs::path ArtCache::entryPath(std::string_view name, std::string_view text, int w, int h) const {
+  return entryPath(folder_, name, text, w, h);
+}
+
+fs::path ArtCache::entryPath(const fs::path& folder, std::string_view name, std::string_view text, int w, int h) {
   const SDL_version* image = IMG_Linked_Version();
   uint64_t key = 0xcbf29ce484222325ull;
   key = hashBytes(key, &kFormat, sizeof kFormat);
@@ -71,12 +88,14 @@ fs::path ArtCache::entryPath(std::string_view name, std::string_view text, int w
   key = hashBytes(key, text.data(), text.size());
   char tail[48];
   std::snprintf(tail, sizeof tail, "-%dx%d-%016llx.px", w, h, static_cast<unsigned long long>(key));
-  return folder_ / (safeName(name) + tail);
+  return folder / (safeName(name) + tail);
 }
 
-SDL_Surface* ArtCache::load(std::string_view name, std::string_view text, int w, int h) const {
-  if (!enabled()) return nullptr;
-  std::ifstream in(entryPath(name, text, w, h), std::ios::binary);
+namespace {
+
+// The entry's pixels if the file is exactly one entry of this size: the header and the rows.
+SDL_Surface* readEntry(const fs::path& path, int w, int h) {
+  std::ifstream in(path, std::ios::binary);
   if (!in) return nullptr;
   Header header{};
   if (!in.read(reinterpret_cast<char*>(&header), sizeof header) || std::memcmp(header.magic, kMagic, 8) != 0 ||
@@ -87,25 +106,47 @@ SDL_Surface* ArtCache::load(std::string_view name, std::string_view text, int w,
   bool whole = true;
   for (int y = 0; y < h && whole; ++y)
     whole = bool(in.read(static_cast<char*>(s->pixels) + size_t(y) * size_t(s->pitch), std::streamsize(w) * 4));
-  // Exactly the header and the rows: a longer file is not one of ours either.
   if (!whole || in.peek() != std::char_traits<char>::eof()) {
     SDL_FreeSurface(s);
     return nullptr;
   }
-  // Touched when used, so the budget drops what no run draws any more rather than what it draws most.
-  std::error_code ec;
-  fs::last_write_time(entryPath(name, text, w, h), fs::file_time_type::clock::now(), ec);
   return s;
 }
 
+}  // namespace
+
+SDL_Surface* ArtCache::load(std::string_view name, std::string_view text, int w, int h) const {
+  if (enabled()) {
+    const fs::path path = entryPath(name, text, w, h);
+    if (SDL_Surface* s = readEntry(path, w, h)) {
+      // Touched when used, so the budget drops what no run draws any more rather than what it draws most.
+      std::error_code ec;
+      fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
+      return s;
+    }
+  }
+  return prebuilt_.empty() ? nullptr : readEntry(entryPath(prebuilt_, name, text, w, h), w, h);
+}
+
 void ArtCache::store(std::string_view name, std::string_view text, SDL_Surface* pixels) {
-  if (!enabled() || !pixels) return;
+  if (!write(name, text, pixels)) reportUnwritable();
+}
+
+void ArtCache::reportUnwritable() {
+  if (!warned_) log_->line("art cache: cannot write to " + folder_.string() + "; art is rasterised afresh each run");
+  warned_ = true;
+}
+
+bool ArtCache::write(std::string_view name, std::string_view text, SDL_Surface* pixels) const {
+  if (!enabled() || !pixels) return true;
   SDL_Surface* rgba = pixels->format->format == SDL_PIXELFORMAT_RGBA32
                           ? pixels
                           : SDL_ConvertSurfaceFormat(pixels, SDL_PIXELFORMAT_RGBA32, 0);
-  if (!rgba) return;
+  if (!rgba) return true;
   const fs::path path = entryPath(name, text, rgba->w, rgba->h);
-  const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid());
+  // The thread in the name too: workers of one run may write the same entry at once.
+  const fs::path temporary = path.string() + ".tmp" + std::to_string(::getpid()) + "-" +
+                             std::to_string(std::hash<std::thread::id>{}(std::this_thread::get_id()));
   std::error_code ec;
   fs::create_directories(folder_, ec);
   bool written = false;
@@ -127,9 +168,9 @@ void ArtCache::store(std::string_view name, std::string_view text, SDL_Surface* 
   if (written) fs::rename(temporary, path, ec);
   if (!written || ec) {
     fs::remove(temporary, ec);
-    if (!warned_) log_->line("art cache: cannot write to " + folder_.string() + "; art is rasterised afresh each run");
-    warned_ = true;
+    return false;
   }
+  return true;
 }
 
 void ArtCache::trim(uintmax_t budgetBytes) const {

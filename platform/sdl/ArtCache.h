@@ -10,6 +10,10 @@
 // temporary file and renamed into place, so a run that dies mid-write leaves nothing half written,
 // and a file that does not read back whole is ignored and rasterised afresh.
 //
+// Beside it may stand a folder of entries made when the game was built, for the usual window
+// sizes (PrebuildArt.cmake): read exactly like the cache's own, after them, and never written or
+// trimmed, so a first start finds its first screens already rasterised.
+//
 // The cache is an optimisation only: a folder that cannot be made or written leaves the game
 // drawing exactly as it would without it, with one line in the log.
 #include <SDL.h>
@@ -27,21 +31,30 @@ namespace sdlfront {
 
 class ArtCache {
 public:
-  // An empty folder: no cache at all.
-  ArtCache(std::filesystem::path folder, eng::Log& log);
+  // An empty folder: no cache at all. `prebuilt`, when given, is only read.
+  ArtCache(std::filesystem::path folder, eng::Log& log, std::filesystem::path prebuilt = {});
 
   bool enabled() const { return !folder_.empty(); }
   // The cached pixels of `name` rasterised from `text` at w x h, or nothing. The caller frees it.
   SDL_Surface* load(std::string_view name, std::string_view text, int w, int h) const;
   // Keeps the pixels of a rasterisation for the next run.
   void store(std::string_view name, std::string_view text, SDL_Surface* pixels);
+  // The same without a word in the log, for worker threads (load is safe there too): false when
+  // the entry could not be written, which the owner reports with reportUnwritable.
+  bool write(std::string_view name, std::string_view text, SDL_Surface* pixels) const;
+  // One line in the log, the first time only.
+  void reportUnwritable();
   // Drops the oldest entries while the folder holds more than `budgetBytes`; run once a run.
   void trim(uintmax_t budgetBytes) const;
 
   std::filesystem::path entryPath(std::string_view name, std::string_view text, int w, int h) const;
+  // The same entry's name in another folder.
+  static std::filesystem::path entryPath(const std::filesystem::path& folder, std::string_view name,
+                                         std::string_view text, int w, int h);
 
 private:
   std::filesystem::path folder_;
+  std::filesystem::path prebuilt_;
   eng::Log* log_;
   bool warned_ = false;
 };
@@ -49,5 +62,7 @@ private:
 // TAMBLOR_ART_CACHE when set (empty: no cache), else art-cache/ beside the executable, where a
 // build tree keeps it.
 std::filesystem::path defaultArtCacheFolder();
+// TAMBLOR_ART_PREBUILT when set (empty: none), else art-prebuilt/ beside the executable.
+std::filesystem::path defaultPrebuiltArtFolder();
 
 }  // namespace sdlfront

@@ -218,6 +218,20 @@ void Painter::draw(eng::Engine& engine, const Area& area) {
   texts_.endFrame();
 }
 
+std::vector<ArtRequest> Painter::artFor(eng::Engine& engine, const Area& area) {
+  std::vector<ArtRequest> misses;
+  // A walk, not a frame: the tints it sees must not count as frames they held still. What it
+  // draws (the letterbox and the plain fills) the frame after it draws over.
+  const auto tints = tints_;
+  sprites_.noteMissesIn(&misses);
+  noting_ = true;
+  draw(engine, area);
+  noting_ = false;
+  sprites_.noteMissesIn(nullptr);
+  tints_ = tints;
+  return misses;
+}
+
 void Painter::settleFill(Frame& f, const SDL_FRect* opaqueCover) {
   if (!f.fillPending) return;
   f.fillPending = false;
@@ -597,6 +611,7 @@ void Painter::drawParticles(Frame& f, const eng::ParticleSystem& ps) {
 void Painter::drawText(Frame& f, const eng::TextMesh& tm) {
   settleFill(f);
   if (tm.color.a <= 0.f) return;
+  if (noting_) return;
   const Placement p = placementOf(tm.transform().localToWorld());
   if (p.lengths.x <= 1e-6f || p.lengths.y <= 1e-6f) return;
   const Texture* t = texts_.get(tm.text, tm.fontSize * p.lengths.y * f.pixelsPerUnit, false, 0, LineAlign::Centre);
@@ -736,7 +751,7 @@ void Painter::drawInterface(Frame& f) {
           break;
       }
     } else if (const eng::Label* label = item.label) {
-      if (label->text.empty()) continue;
+      if (label->text.empty() || noting_) continue;
       const float sy = std::fabs(item.scale.y), sx = std::fabs(item.scale.x);
       if (sy <= 1e-4f || sx <= 1e-4f) continue;
       const float lineHeight = float(label->fontSize) * cs * sy;
@@ -759,6 +774,7 @@ void Painter::drawInterface(Frame& f) {
 }
 
 void Painter::drawOverlay(Frame& f) {
+  if (noting_) return;
   for (const eng::OverlayLabel& l : f.engine.overlay.labels()) {
     if (l.text.empty() || l.fontSize <= 0 || l.color.a <= 0.f) continue;
     const Texture* t = texts_.get(l.text, float(l.fontSize), false, std::max(0, int(l.w)),

@@ -56,6 +56,11 @@ public:
   // The engine's screen size must already be the area's size.
   void draw(eng::Engine& engine, const Area& area);
 
+  // The vector drawings a draw() now would rasterise that the sprite cache lacks, found by
+  // walking the frame with nothing rasterised and no text laid out, to be made ahead (ArtAhead.h).
+  // Its only lasting mark is what it draws: call it just before a draw().
+  std::vector<ArtRequest> artFor(eng::Engine& engine, const Area& area);
+
   SpriteCache& sprites() { return sprites_; }
   TextCache& texts() { return texts_; }
 
@@ -106,6 +111,7 @@ private:
   int layeredW_ = 0, layeredH_ = 0;
   LayerComposer composer_;
   bool softwareRenderer_ = false;
+  bool noting_ = false;  // inside artFor: art is noted, not drawn, and text is left out
   // The last tint each repeating layer's sprite was drawn with, and for how many frames since.
   struct SteadyTint {
     uint32_t tint = 0;

@@ -46,7 +46,8 @@ std::string writePng(const Pixels& p, const std::string& path) {
   return {};
 }
 
-Pixels drawOffscreen(eng::Engine& engine, int w, int h, const std::filesystem::path& assets) {
+Pixels drawOffscreen(eng::Engine& engine, int w, int h, const std::filesystem::path& assets,
+                     const std::filesystem::path& artCache) {
   Pixels out;
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
       SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
@@ -60,6 +61,7 @@ Pixels drawOffscreen(eng::Engine& engine, int w, int h, const std::filesystem::p
   engine.screenHeight = area.h;
   {
     Painter painter(renderer.get(), assets, engine.log);
+    painter.sprites().keepOnDisk(artCache, artCache.empty() ? std::filesystem::path() : defaultPrebuiltArtFolder());
     painter.draw(engine, area);
     readPixels(renderer.get(), out);
   }
@@ -90,7 +92,7 @@ std::string writeScreenshot(eng::Engine& engine, const std::string& path) {
     return problem;
   }
   const glm::ivec2 size = sizeFromEnvironment({1080, 1920});
-  const Pixels drawn = drawOffscreen(engine, size.x, size.y, findAssets());
+  const Pixels drawn = drawOffscreen(engine, size.x, size.y, findAssets(), defaultArtCacheFolder());
   if (drawn.empty()) return std::string("--screenshot: cannot draw off screen (") + SDL_GetError() + ")";
   return writePng(drawn, path);
 }

@@ -31,8 +31,10 @@ bool readPixels(SDL_Renderer* renderer, Pixels& out);
 std::string writePng(const Pixels& pixels, const std::string& path);
 
 // The engine's current state drawn at w x h with the art under `assets`. The engine's screen size
-// is the game area's for the drawing and is put back afterwards.
-Pixels drawOffscreen(eng::Engine& engine, int w, int h, const std::filesystem::path& assets);
+// is the game area's for the drawing and is put back afterwards. Art is kept in (and taken from)
+// `artCache` as a window keeps it; --screenshot runs are how the build makes its prebuilt art.
+Pixels drawOffscreen(eng::Engine& engine, int w, int h, const std::filesystem::path& assets,
+                     const std::filesystem::path& artCache = {});
 
 // TAMBLOR_WINDOW_SIZE=WxH, else the fallback.
 glm::ivec2 sizeFromEnvironment(glm::ivec2 fallback);

@@ -166,13 +166,23 @@ const Texture* SpriteCache::get(const eng::SpriteCatalogue& catalogue, std::stri
     return it->second.tex.texture ? &it->second.tex : nullptr;
   }
 
+  if (misses_) {
+    if (!src->bitmap && std::none_of(misses_->begin(), misses_->end(), [&](const ArtRequest& r) {
+          return r.name == name && r.w == w && r.h == h;
+        }))
+      misses_->push_back({name, src->text, w, h});
+    return nullptr;
+  }
+
   SDL_Surface* surface = nullptr;
   if (src->bitmap) {
     surface = IMG_Load((assets_ / info->file).string().c_str());
+  } else if (const ArtAhead::Taken made = ahead_ ? ahead_->take(name, src->text, w, h) : ArtAhead::Taken{};
+             made.pixels) {
+    surface = made.pixels;
+    if (made.unsaved) disk_.reportUnwritable();
   } else if (!(surface = disk_.load(name, src->text, w, h))) {
-    SDL_RWops* rw = SDL_RWFromConstMem(src->text.data(), int(src->text.size()));
-    surface = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    surface = rasteriseSvg(src->text, w, h);
     // Only what the rasteriser made at the size asked for: anything else would not be found again.
     if (surface && surface->w == w && surface->h == h) disk_.store(name, src->text, surface);
   }

@@ -11,7 +11,8 @@
 // drawn at and copies its part out of that texture: rasterised at the part's own size, the whole
 // picture would be squeezed into it, and each piece would cost a rasterisation of its own.
 // File texts are read once; bitmap files (png) are loaded once at their own size. With a disk
-// cache (ArtCache.h), a rasterisation made in an earlier run is copied back instead of made again.
+// cache (ArtCache.h), a rasterisation made in an earlier run is copied back instead of made again;
+// one made ahead on a worker (ArtAhead.h) is taken from there.
 //
 // A sprite that is not in the catalogue, or whose file cannot be read, draws nothing and says so
 // once in the log: a placeholder box would hide the fault in a screenshot that looks plausible.
@@ -27,6 +28,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ArtCache.h"
 
 namespace eng {
@@ -72,9 +74,17 @@ public:
                      bool exact = false, const SDL_Color* bakedTint = nullptr);
   // Once per frame, after drawing: evicts what went unused while over budget.
   void endFrame();
-  // Rasterisations are kept in (and taken from) this folder across runs; empty: none are.
-  void keepOnDisk(std::filesystem::path folder) { disk_ = ArtCache(std::move(folder), log_); }
+  // Rasterisations are kept in (and taken from) this folder across runs; empty: none are. Those
+  // the build made (`prebuilt`) are taken too.
+  void keepOnDisk(std::filesystem::path folder, std::filesystem::path prebuilt = {}) {
+    disk_ = ArtCache(std::move(folder), log_, std::move(prebuilt));
+  }
   const ArtCache& disk() const { return disk_; }
+  // Rasterisations this cache lacks are taken from `ahead` before any is made here.
+  void takeAheadFrom(std::shared_ptr<ArtAhead> ahead) { ahead_ = std::move(ahead); }
+  // While set, get() makes nothing and gives nothing: each vector drawing it lacks is noted in
+  // `misses` instead (once per drawing and size), for rasterising ahead.
+  void noteMissesIn(std::vector<ArtRequest>* misses) { misses_ = misses; }
 
   size_t bytes() const { return bytes_; }
   size_t budget = size_t(192) << 20;
@@ -107,6 +117,8 @@ private:
   std::map<Key, Entry, std::less<>> textures_;
   std::set<std::string, std::less<>> warned_;
   ArtCache disk_{{}, log_};
+  std::shared_ptr<ArtAhead> ahead_;
+  std::vector<ArtRequest>* misses_ = nullptr;
 };
 
 }  // namespace sdlfront

@@ -8,7 +8,9 @@
 // present and whole work are handed to `timed` when the run asks for them.
 //
 // Start-up is the time to the first frame on screen, so what the first frame does not need waits
-// for it: the game's sounds are made once it is presented, and art comes from the disk cache.
+// for it: the game's sounds are made once it is presented. Its art is rasterised (or read from the
+// disk cache) on worker threads, all of it at once (ArtAhead.h), where the painter would make one
+// drawing after another.
 //
 // A minimised or backgrounded window runs no frames: the engine is paused (which commits the
 // store) and the device stops pulling sound; the first frame back carries the whole time away as
@@ -23,6 +25,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "platform/sdl/ArtAhead.h"
 #include "platform/sdl/ClipboardShare.h"
 #include "platform/sdl/Frontend.h"
 #include "platform/sdl/InputMapper.h"
@@ -109,7 +112,8 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
   engine.log.line(described);
 
   Painter painter(renderer.get(), findAssets(), engine.log);
-  painter.sprites().keepOnDisk(defaultArtCacheFolder());
+  painter.sprites().keepOnDisk(defaultArtCacheFolder(), defaultPrebuiltArtFolder());
+  std::shared_ptr<ArtAhead> firstArt;
   SoundDevice sound(engine.audio, engine.log);
   InputMapper input;
 
@@ -117,6 +121,12 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
   double drawSeconds = 0;
   engine.draw = [&] {
     const double t = now();
+    if (!firstArt) {
+      // The first frame's drawings all at once on workers, rather than one after another.
+      firstArt = std::make_shared<ArtAhead>(painter.artFor(engine, geo.area),
+                                            ArtCache(defaultArtCacheFolder(), engine.log, defaultPrebuiltArtFolder()));
+      painter.sprites().takeAheadFrom(firstArt);
+    }
     painter.draw(engine, geo.area);
     drawSeconds += now() - t;
   };

@@ -132,6 +132,45 @@ TEST_F(ArtCacheTest, AFolderThatCannotBeWrittenLeavesTheArtDrawnAndSaysSoOnce) {
   EXPECT_LE(said, 2u);  // once a run at most
 }
 
+TEST_F(ArtCacheTest, PrebuiltEntriesAreReadAfterTheCachesOwnAndNeverWritten) {
+  const fs::path prebuilt = root / "prebuilt";
+  const std::string text = square("#ff0000");
+  auto fill = [&](const fs::path& in, uint32_t value) {
+    // An entry as the build makes it: the same format in a folder of its own.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, value);
+    EXPECT_TRUE(ArtCache(in, log).write("blob", text, s));
+    SDL_FreeSurface(s);
+  };
+  fill(prebuilt, 0x22222222u);
+  const auto read = [&](const fs::path& own) {
+    SDL_Surface* s = ArtCache(own, log, prebuilt).load("blob", text, 24, 24);
+    const uint32_t first = s ? *static_cast<const uint32_t*>(s->pixels) : 0u;
+    SDL_FreeSurface(s);
+    return first;
+  };
+  EXPECT_EQ(read(folder), 0x22222222u) << "the prebuilt entry was not found";
+  EXPECT_EQ(read({}), 0x22222222u) << "a run without a cache of its own still reads what the build made";
+  fill(folder, 0x33333333u);
+  EXPECT_EQ(read(folder), 0x33333333u) << "the cache's own entry comes first";
+
+  // A drawing changed since the build is rasterised afresh and kept in the cache, not the build's folder.
+  const auto before = fs::last_write_time(ArtCache::entryPath(prebuilt, "blob", text, 24, 24));
+  writeArt("#00ff00");
+  std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> target(
+      SDL_CreateRGBSurfaceWithFormat(0, 24, 24, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+  std::unique_ptr<SDL_Renderer, decltype(&SDL_DestroyRenderer)> renderer(SDL_CreateSoftwareRenderer(target.get()),
+                                                                          &SDL_DestroyRenderer);
+  SpriteCache cache(renderer.get(), assets, log);
+  cache.keepOnDisk(folder, prebuilt);
+  ASSERT_NE(cache.get(catalogue, "blob", 24.f, 24.f, true), nullptr);
+  EXPECT_EQ(entries(), 2u);
+  size_t built = 0;
+  for (const auto& e : fs::directory_iterator(prebuilt)) built += e.path().extension() == ".px";
+  EXPECT_EQ(built, 1u);
+  EXPECT_EQ(fs::last_write_time(ArtCache::entryPath(prebuilt, "blob", text, 24, 24)), before);
+}
+
 TEST_F(ArtCacheTest, TrimKeepsTheNewestWithinTheBudget) {
   for (int px = 20; px < 26; ++px) ASSERT_FALSE(run(px, folder).empty());
   ASSERT_EQ(entries(), 6u);
