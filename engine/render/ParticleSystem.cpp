@@ -20,6 +20,9 @@ void ParticleSystem::play() {
 void ParticleSystem::stop() { playing_ = false; }
 
 void ParticleSystem::emit(int count) {
+  // Most frames of a steady emission send nothing, and the emitter's world position is a walk up
+  // its parents.
+  if (count <= 0) return;
   Random& rng = Engine::get().random;
   const glm::vec3 origin = transform().position();
   for (int i = 0; i < count; ++i) {

@@ -1,6 +1,7 @@
 #include "game/core/Format.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 
 #include <charconv>
@@ -16,6 +17,23 @@ std::string shortestDecimal(float value) {
 std::string upper(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
   return s;
+}
+
+const std::string& IntText::operator()(int64_t value) {
+  if (value_ != value) {
+    value_ = value;
+    text_ = prefix_ + std::to_string(value);
+  }
+  return text_;
+}
+
+const std::string& DecimalText::operator()(float value) {
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  if (bits_ != bits) {
+    bits_ = bits;
+    text_ = shortestDecimal(value);
+  }
+  return text_;
 }
 
 }  // namespace game

@@ -221,8 +221,8 @@ void GameManager::update() {
 }
 
 void GameManager::UIStuff() {
-  if (textCurrentLevel) textCurrentLevel->text = std::to_string(currentLevel);
-  if (textNextLevel) textNextLevel->text = std::to_string(currentLevel + 1);
+  if (eng::Label* l = textCurrentLevel.get()) l->text = currentLevelShown_(currentLevel);
+  if (eng::Label* l = textNextLevel.get()) l->text = nextLevelShown_(int64_t(currentLevel) + 1);
   if (fillbar) fillbar->setFillAmount(reqScore > 0 ? float(score) / reqScore : 0.f);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/Format.h"
 
 namespace eng {
 class Label;
@@ -146,6 +147,8 @@ private:
   bool reviveOffered_ = false;   // the offer was made and no revive has been taken from it
   bool completionHeld_ = false;  // the level completed while the knife was down; it counts at the revive
   eng::ObjectRef lapseHidBoss_;  // the boss that a lapsed offer hid, shown again by a late revive
+
+  IntText currentLevelShown_, nextLevelShown_;
 };
 
 }  // namespace game

@@ -59,8 +59,8 @@ void JugFill::onTriggerEnter(eng::Collider2D& other) {
 
 void JugFill::update() {
   if (i >= kHalvesPerJug) serve();
-  if (scoreText) scoreText->text = "Score: " + std::to_string(score);
-  if (jugsText) jugsText->text = "Jugs: " + std::to_string(jugs);
+  if (eng::Label* l = scoreText.get()) l->text = scoreShown_(score);
+  if (eng::Label* l = jugsText.get()) l->text = jugsShown_(jugs);
 }
 
 void JugFill::serve() {

@@ -15,6 +15,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
+#include "game/core/Format.h"
 
 namespace eng {
 class Animator;
@@ -88,6 +89,8 @@ public:
 
 private:
   void serve();
+
+  IntText scoreShown_{"Score: "}, jugsShown_{"Jugs: "};
 };
 
 }  // namespace game

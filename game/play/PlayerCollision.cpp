@@ -1,7 +1,6 @@
 #include "game/play/PlayerCollision.h"
 #include "game/core/Visibility.h"
 
-#include <charconv>
 #include <string>
 
 #include "engine/anim/Animator.h"
@@ -38,11 +37,6 @@ eng::Object* rootOf(eng::Collider2D& c) {
   return parent ? parent->parent() : nullptr;
 }
 
-std::string bare(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string();
-}
 }  // namespace
 
 std::span<const eng::Operation> PlayerCollision::operations() const {
@@ -110,7 +104,7 @@ void PlayerCollision::update() {
 
 void PlayerCollision::checkHealthPercent() {
   healthPercentaage = playerHealth / 100.f * 100.f;
-  eng::Engine::get().log.line(bare(healthPercentaage));
+  eng::Engine::get().log.line(healthShown_(healthPercentaage));
   if (healthbar) healthbar->setFillAmount(healthPercentaage / 100.f);
 }
 

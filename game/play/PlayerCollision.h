@@ -16,6 +16,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "game/core/Format.h"
 
 namespace eng {
 class Animator;
@@ -91,6 +92,7 @@ private:
   eng::ObjectRef goDownParent_;
   glm::vec3 goDownLocal_{0.f};
   glm::quat goDownLocalRotation_{1.f, 0.f, 0.f, 0.f};
+  DecimalText healthShown_;  // the health logged every frame, formatted again only when it moves
 };
 
 }  // namespace game

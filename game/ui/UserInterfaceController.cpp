@@ -28,7 +28,7 @@ eng::SettingsStore& prefs() { return eng::Engine::get().settings; }
 bool soundIsOn() { return prefs().getInt("sound") == 1; }
 
 void write(const eng::Ref<eng::Label>& label, const std::string& text) {
-  if (label) label->text = text;
+  if (eng::Label* l = label.get()) l->text = text;
 }
 
 void setSprite(const eng::Ref<eng::SpriteRenderer>& renderer, const std::vector<std::string>& sprites, size_t i,
@@ -254,11 +254,11 @@ void UserInterfaceController::TapSound() {
 }
 
 void UserInterfaceController::UpdateCurrency() {
-  const std::string coins = std::to_string(prefs().getInt("coins"));
-  const std::string diamonds = std::to_string(prefs().getInt("diamonds"));
+  const std::string& coins = coinsShown_(prefs().getInt("coins"));
+  const std::string& diamonds = diamondsShown_(prefs().getInt("diamonds"));
   for (const auto* label : {&coinsText, &coinsText3, &coinsText4}) write(*label, coins);
   for (const auto* label : {&diamondsText, &diamondsText2, &diamondsText3, &diamondsText4}) write(*label, diamonds);
-  write(coinsText2, shortestDecimal(GameManager::rewardSoFar));
+  write(coinsText2, rewardShown_(GameManager::rewardSoFar));
 }
 
 void UserInterfaceController::giveCash() { prefs().addIntSaturating("coins", kCashGift); }

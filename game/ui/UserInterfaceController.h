@@ -5,9 +5,10 @@
 // the menu leads to and closes them all with one animated close ("PanelClose" on the panels'
 // animators, then deactivation half a second of game time later), pauses and resumes play through
 // the time scale and the global volume, keeps the sound and music switches in the store, rewrites
-// the eight currency labels every frame, and dresses the main menu for the stored level: which
-// boss comes next, and the backdrop pair. The back key pauses a level that is under way; it never
-// resumes one, since a second press would be lost on a player who pressed twice.
+// the eight currency labels every frame (formatting a number again only when it changed), and
+// dresses the main menu for the stored level: which boss comes next, and the backdrop pair. The
+// back key pauses a level that is under way; it never resumes one, since a second press would be
+// lost on a player who pressed twice.
 //
 // Choices a reader might not expect:
 //   - The close animates the panels that are open. An animator found under a closed panel would
@@ -25,6 +26,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 #include "engine/time/Routine.h"
+#include "game/core/Format.h"
 
 namespace eng {
 class Animator;
@@ -106,6 +108,8 @@ private:
   eng::Ref<eng::Animator> mainMenuAnim;
   eng::Ref<eng::AudioSource> audio;
   eng::ObjectRef bgMusic;
+  IntText coinsShown_, diamondsShown_;
+  DecimalText rewardShown_;
 };
 
 }  // namespace game

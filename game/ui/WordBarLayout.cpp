@@ -6,9 +6,10 @@
 namespace game {
 
 void WordBarLayout::lateUpdate() {
-  size_t used = 0;
-  for (size_t i = 0; i < slots.size(); ++i)
-    if (slots[i] && !slots[i]->text.empty()) used = i + 1;
+  // The unused slots are the empty run at the right end: a gap before the last letter still counts.
+  size_t used = slots.size();
+  for (; used > 0; --used)
+    if (const eng::Label* slot = slots[used - 1].get(); slot && !slot->text.empty()) break;
   const float shift = float(slots.size() - used) * pitch * 0.5f;
   if (shift == shift_) return;
   for (const eng::ObjectRef& layer : layers)

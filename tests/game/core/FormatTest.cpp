@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
 #include "game/core/Format.h"
 
 namespace {
@@ -17,6 +22,22 @@ TEST(FormatTest, ShortestDecimalWritesTheFewestDigitsThatReadBackAsTheSameFloat)
     SCOPED_TRACE(row.expected);
     EXPECT_EQ(game::shortestDecimal(row.value), row.expected);
   }
+}
+
+// A number's text is kept from one call to the next; a repeat must give the same text, and any other
+// number, however close, its own.
+TEST(FormatTest, KeptTextsChangeWithTheirNumberAndOnlyWithIt) {
+  game::IntText score("Score: ");
+  const std::pair<int64_t, const char*> ints[] = {
+      {0, "Score: 0"}, {0, "Score: 0"}, {5, "Score: 5"}, {5, "Score: 5"}, {-5, "Score: -5"}, {0, "Score: 0"}};
+  for (const auto& [value, text] : ints) EXPECT_EQ(score(value), text) << value;
+
+  game::DecimalText decimal;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const std::pair<float, std::string> floats[] = {
+      {0.f, "0"},        {-0.f, "-0"}, {0.f, "0"}, {0.1f, "0.1"}, {std::nextafter(0.1f, 1.f), "0.10000001"},
+      {nan, "nan"},      {nan, "nan"}, {0.1f, "0.1"}};
+  for (const auto& [value, text] : floats) EXPECT_EQ(decimal(value), text) << text;
 }
 
 }  // namespace

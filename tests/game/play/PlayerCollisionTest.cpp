@@ -229,6 +229,25 @@ TEST_F(KnifeTest, HealthFollowsEachHitAndTheHitThatFindsTwentyEndsTheLevel) {
   }
 }
 
+// The health line is made again only when the health moves; a move after a long steady spell must
+// still show in the line of that same frame.
+TEST_F(KnifeTest, EachFrameLogsTheHealthOfThatFrame) {
+  const auto lastLine = [&] { return engine.log.lines().empty() ? std::string() : engine.log.lines().back(); };
+  struct Row {
+    float health;
+    const char* logged;
+  };
+  const Row rows[] = {{80.f, "80"}, {55.5f, "55.5"}, {80.f, "80"}, {0.f, "0"}, {-0.f, "-0"}, {0.1f, "0.1"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.logged);
+    pc->playerHealth = row.health;
+    for (int quiet = 0; quiet < 3; ++quiet) {
+      frame();
+      EXPECT_EQ(lastLine(), row.logged);
+    }
+  }
+}
+
 TEST_F(KnifeTest, TutorialHitsCostNothingAndEachPutsOutAnotherHurdle) {
   game::GameManager::tutorialMode = true;
   for (Hit h : {Hit::Hurdle, Hit::Bomb, Hit::Bullet, Hit::Hurdle}) apply(h);

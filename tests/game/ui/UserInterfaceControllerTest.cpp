@@ -369,4 +369,31 @@ TEST_F(InterfaceTest, TheCurrencyLabelsReadTheStoreEveryFrame) {
   EXPECT_EQ(text(ui().coinsText2), "12.5");
 }
 
+// The labels' text is made again only when a number changes, yet each is written every frame: a
+// change after quiet frames shows in its own frame, and a caption someone else wrote over is put
+// right at the next frame.
+TEST_F(InterfaceTest, TheCurrencyLabelsFollowAChangeAfterQuietFramesAndAreRewrittenEachFrame) {
+  returningPlayer();
+  prefs().setInt("coins", 120);
+  prefs().setInt("diamonds", 7);
+  startGame();
+  GameManager::rewardSoFar = 300.f;
+  frames(5);
+  ASSERT_TRUE(ui().coinsText && ui().diamondsText4 && ui().coinsText2);
+
+  prefs().setInt("coins", 121);
+  prefs().setInt("diamonds", 0);
+  GameManager::rewardSoFar = -0.f;
+  frame();
+  EXPECT_EQ(ui().coinsText->text, "121");
+  EXPECT_EQ(ui().diamondsText4->text, "0");
+  EXPECT_EQ(ui().coinsText2->text, "-0");
+
+  ui().coinsText->text = "overwritten";
+  ui().coinsText2->text = "overwritten";
+  frame();
+  EXPECT_EQ(ui().coinsText->text, "121");
+  EXPECT_EQ(ui().coinsText2->text, "-0");
+}
+
 }  // namespace
