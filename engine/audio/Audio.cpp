@@ -17,7 +17,8 @@ constexpr double kEps = 1e-9;
 const AudioSource* sourceOf(Id id) {
   if (!id) return nullptr;
   World* w = World::current();
-  return w ? dynamic_cast<const AudioSource*>(w->resolveComponent(id)) : nullptr;
+  const Component* c = w ? w->resolveComponent(id) : nullptr;
+  return c ? componentAs<AudioSource>(c) : nullptr;
 }
 
 }  // namespace

@@ -33,9 +33,9 @@ template <class T> struct Answers {
 
 }  // namespace kind
 
-// The component as a T, or null. T is a component class, or an interface a component may
+// The component as a T (const for a const component), or null. T is a component class, or an interface a component may
 // implement besides (reached by a cross cast).
-template <class T, class C> T* componentAs(C* c) {
+template <class T, class C> auto componentAs(C* c) -> std::conditional_t<std::is_const_v<C>, const T, T>* {
   static_assert(std::is_base_of_v<Component, std::remove_const_t<C>>);
   using Cast = std::conditional_t<std::is_const_v<C>, const T, T>;
   if constexpr (std::is_base_of_v<T, Component>) {
