@@ -52,7 +52,7 @@ public:
   void update() override {
     // From the frame number, not by adding 3 px a frame: a float sum of 36000 steps drifts.
     const auto frame = float(eng::Engine::get().frame());
-    transform().localPosition = px(0.f, 3.f * frame);
+    transform().setLocalPosition(px(0.f, 3.f * frame));
   }
 };
 
@@ -193,7 +193,7 @@ inline eng::Object& buildFruitTemplate(eng::World& world, eng::Object& layer, fl
 
   auto makeHalf = [&](const char* name, float side) -> eng::Object& {
     eng::Object& h = world.create(name, &root);
-    h.transform.localPosition = px(30.f * side, 0.f);
+    h.transform.setLocalPosition(px(30.f * side, 0.f));
     auto& sprite = h.add<eng::SpriteRenderer>();
     sprite.sprite = "fruit half";
     sprite.setEnabled(false);
@@ -231,7 +231,7 @@ inline void buildLevel(eng::World& world, float left, int period, Tally& tally) 
   // step's turn behind where the step leaves it; turning it by its transform before each step
   // instead gives the same counts at 60 steps a second.
   eng::Object& knife = world.create("knife");
-  knife.transform.localPosition = px(left + 540.f, 1400.f);
+  knife.transform.setLocalPosition(px(left + 540.f, 1400.f));
   auto& knifeBody = knife.add<eng::Rigidbody2D>();
   knifeBody.bodyType = eng::RigidbodyType2D::Kinematic;
   knifeBody.gravityScale = 0.f;
@@ -244,7 +244,7 @@ inline void buildLevel(eng::World& world, float left, int period, Tally& tally) 
   blade.maskBits = kFruitLayer;
 
   eng::Object& jug = world.create("jug");
-  jug.transform.localPosition = px(left + kJugPx.x, kJugPx.y);
+  jug.transform.setLocalPosition(px(left + kJugPx.x, kJugPx.y));
   auto& mouth = jug.add<eng::CircleCollider2D>();
   mouth.radius = 80.f / kPxPerUnit;
   mouth.isTrigger = true;

@@ -322,7 +322,7 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
 
   eng::Object& root = w.create("Boss" + std::to_string(index));
   root.setTag("BossParent");
-  root.transform.localPosition = kArenaCentre;
+  root.transform.setLocalPosition(kArenaCentre);
   auto& boss = root.add<game::Boss>();
   auto& motion = root.add<eng::Animator>();
   motion.controller = prowl(f);
@@ -393,19 +393,20 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   faces.dead = art::kBossFaceDead;
 
   eng::Object& muzzle = w.create("muzzle", &body);
-  muzzle.transform.localPosition = faceAt + glm::vec3(0.f, -look.faceSize.y * 0.3f, 0.f);
+  muzzle.transform.setLocalPosition(faceAt + glm::vec3(0.f, -look.faceSize.y * 0.3f, 0.f));
   boss.muzzle = muzzle;
 
   eng::Object& hitbox = w.create("Body", &body);
   hitbox.setTag("Boss");
-  hitbox.transform.localPosition = {look.colliderOffset, 0.f};
+  hitbox.transform.setLocalPosition({look.colliderOffset, 0.f});
   auto& circle = hitbox.add<eng::CircleCollider2D>();
   circle.radius = look.colliderRadius;
   layers::boss(circle);
   boss.col = circle;
 
   eng::Object& sparksObj = w.create("ps", &body);
-  sparksObj.transform.localPosition = {look.colliderOffset.x, look.colliderOffset.y - look.colliderRadius * 0.7f, 0.f};
+  sparksObj.transform.setLocalPosition(
+      {look.colliderOffset.x, look.colliderOffset.y - look.colliderRadius * 0.7f, 0.f});
   // Played while the blade grinds the body, and at the bottom of the prowl.
   emitter(sparksObj, {"spark", {1.f, 0.92f, 0.55f, 1.f}, 0.3f, 5.f, 0.45f, 9.f, 40.f, 0, true}).playOnAwake = false;
   boss.ps = sparksObj;
@@ -423,7 +424,7 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   boss.colliderExplode = ring;
 
   eng::Object& victory = w.create("victoryText", &root);
-  victory.transform.localPosition = kVictoryAt - kArenaCentre;
+  victory.transform.setLocalPosition(kVictoryAt - kArenaCentre);
   auto& cheer = victory.add<eng::TextMesh>();
   cheer.text = "BOSS DEFEATED!";
   cheer.fontSize = 1.3f;
@@ -433,12 +434,12 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   boss.victoryText = victory;
 
   eng::Object& drape = w.create("bossCurtain", &root);
-  drape.transform.localPosition = screenCentre;
+  drape.transform.setLocalPosition(screenCentre);
   drape.add<eng::Animator>().controller = shared.curtain;
   sprite(w, &drape, "Left", {-kCurtainClosedX, 0.f, -1.f}, "boss_curtain_left", kCurtainSize, kCurtainLayer, 0);
   sprite(w, &drape, "Right", {kCurtainClosedX, 0.f, -1.f}, "boss_curtain_right", kCurtainSize, kCurtainLayer, 1);
   eng::Object& title = w.create("Title", &drape);
-  title.transform.localPosition = {0.f, 1.f, -1.5f};
+  title.transform.setLocalPosition({0.f, 1.f, -1.5f});
   auto& name = title.add<eng::TextMesh>();
   name.text = f.title;
   name.fontSize = 1.0f;
@@ -469,7 +470,7 @@ void buildBosses(eng::World& w, eng::Object& canvas, game::Spawning& sp) {
   for (float x : {-kBoundX, kBoundX}) {
     eng::Object& bound = w.create(x < 0 ? "BoundLeft" : "BoundRight");
     bound.setTag(bound.name());
-    bound.transform.localPosition = {x, 0.f, 0.f};
+    bound.transform.setLocalPosition({x, 0.f, 0.f});
   }
   // The explosion that throws the pieces of a shattered boss about.
   w.create("ExplosionField").add<eng::ExplosionField>();

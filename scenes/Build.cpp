@@ -67,7 +67,7 @@ void bind(eng::Button& b, eng::Component& target, std::string_view op) { b.onCli
 eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,
                     glm::vec2 size, int sortingLayer, int sortingOrder) {
   eng::Object& o = w.create(std::move(name), parent);
-  o.transform.localPosition = position;
+  o.transform.setLocalPosition(position);
   auto& sr = o.add<eng::SpriteRenderer>();
   sr.sprite = std::move(sprite);
   sr.size = size;

@@ -161,7 +161,7 @@ void buildJug(eng::World& w, game::JugFill& jf, eng::Object& jug) {
   sprite(w, &jug, "jug_front", glm::vec3(0.f), "jug_front", {2.4f, 3.f}, kJugLayer, kOrderFront);
 
   eng::Object& splash = sprite(w, &jug, "jugSplash", kSplashAt, "juice_splash", kSplashSize, kJugLayer, kOrderSplash);
-  splash.transform.localScale = glm::vec3(0.f);
+  splash.transform.setLocalScale(glm::vec3(0.f));
   jf.jugSplash = splash.get<eng::SpriteRenderer>();
   auto& splashAnim = splash.add<eng::Animator>();
   splashAnim.controller = splashController();

@@ -231,7 +231,7 @@ KnifeParts buildKnife(eng::World& w, eng::Object& player, game::GameManager& gm,
     auto* anim = background->get<eng::Animator>();
     if (!anim) {
       anim = &background->add<eng::Animator>();
-      anim->controller = shakeController(background->transform.localPosition);
+      anim->controller = shakeController(background->transform.localPosition());
     }
     pc->BGAnimator = *anim;
   }
@@ -289,7 +289,7 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
   t.bee = &bee;
 
   eng::Object& zone = w.create("RemoveFruits");
-  zone.transform.localPosition = kRemovalZoneAt;
+  zone.transform.setLocalPosition(kRemovalZoneAt);
   zone.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
   auto& area = zone.add<eng::BoxCollider2D>();
   area.size = kRemovalZoneSize;

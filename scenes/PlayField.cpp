@@ -105,12 +105,12 @@ eng::Object& half(eng::World& w, eng::Object& fruit, const char* name, float sid
 
 std::vector<eng::ObjectRef> row(eng::World& w, const char* name, const float* lanes, size_t n, eng::Object*& parent) {
   eng::Object& p = w.create(name);
-  p.transform.localPosition = {0.f, kEntryY, 0.f};
+  p.transform.setLocalPosition({0.f, kEntryY, 0.f});
   parent = &p;
   std::vector<eng::ObjectRef> points;
   for (size_t i = 0; i < n; ++i) {
     eng::Object& pt = w.create("Point" + std::to_string(i), &p);
-    pt.transform.localPosition = {lanes[i], 0.f, 0.f};
+    pt.transform.setLocalPosition({lanes[i], 0.f, 0.f});
     points.emplace_back(pt);
   }
   return points;
@@ -144,7 +144,7 @@ eng::Object& fruitTemplate(eng::World& w, char c) {
 
   // Child 0: the reward pop-up, shown only for digits.
   eng::Object& popUp = w.create("Reward", &holder);
-  popUp.transform.localPosition = {0.f, kFruitSize.y * 0.7f, 0.f};
+  popUp.transform.setLocalPosition({0.f, kFruitSize.y * 0.7f, 0.f});
   auto& text = w.create("Text", &popUp).add<eng::TextMesh>();
   text.fontSize = 2.4f;
   text.color = colors::sun;
@@ -208,7 +208,7 @@ PlayField buildPlayField(eng::World& w, game::GameManager& gm, const HazardTempl
 
   eng::Object& bound = w.create("FruitBound");
   bound.setTag("FruitBound");
-  bound.transform.localPosition = {kHalfBoundX, 0.f, 0.f};
+  bound.transform.setLocalPosition({kHalfBoundX, 0.f, 0.f});
   out.fruitBound = &bound;
 
   sp.Player = gm.player;

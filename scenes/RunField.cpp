@@ -112,7 +112,7 @@ void buildTemplates(eng::World& w, game::MyGameManager& gm) {
     for (int side = 0; side < 2; ++side) {
       eng::Object& h = templateSprite(w, base + (side ? "_half_r" : "_half_l"), base + (side ? "_half_r" : "_half_l"),
                                       half, kHalfLayer);
-      h.transform.localScale = glm::vec3(kHalfScale);
+      h.transform.setLocalScale(glm::vec3(kHalfScale));
       auto& rb = h.add<eng::Rigidbody>();
       rb.useGravity = false;
       rb.drag = 1.5f;
@@ -170,10 +170,10 @@ void buildLevelContent(eng::World& w, game::MyGameManager& gm, int level) {
     const float x = e.random.range(-0.9f, 0.9f);
     eng::Object& f = w.create(std::string("Formation_") + kind.name, container);
     // Released when it has come down to the entry height, so the field fills from the top.
-    f.transform.localPosition = {x, kEntryHeight + float(k) * gap, 0.f};
+    f.transform.setLocalPosition({x, kEntryHeight + float(k) * gap, 0.f});
     for (size_t m = 0; m < kind.markers.size(); ++m) {
       eng::Object& marker = w.create("Marker" + std::to_string(m), &f);
-      marker.transform.localPosition = {kind.markers[m].x, kind.markers[m].y, 0.f};
+      marker.transform.setLocalPosition({kind.markers[m].x, kind.markers[m].y, 0.f});
     }
     f.add<game::RAndomFruitFirst>();
     f.setActive(false);
@@ -183,7 +183,7 @@ void buildLevelContent(eng::World& w, game::MyGameManager& gm, int level) {
 
   // The end marker crosses its height two seconds after time-up, while the banner shows.
   eng::Object& marker = w.create("WinningImage", container);
-  marker.transform.localPosition = {0.f, game::WinningImage::kFireBelow + speed * (gm.LevelTime + 2.f), 0.f};
+  marker.transform.setLocalPosition({0.f, game::WinningImage::kFireBelow + speed * (gm.LevelTime + 2.f), 0.f});
   marker.add<game::WinningImage>();
 }
 
@@ -251,7 +251,7 @@ std::vector<eng::ObjectRef> buildBosses(eng::World& w, game::MyGameManager& gm, 
 
     eng::Object& alarm = w.create("Alarm", &boss);
     alarm.setTag("RunBossAlarm");
-    alarm.transform.localPosition = {0.f, -1.7f, 0.f};
+    alarm.transform.setLocalPosition({0.f, -1.7f, 0.f});
     auto& zone = alarm.add<eng::BoxCollider2D>();
     zone.size = {8.f, 1.f};
     zone.isTrigger = true;
@@ -262,7 +262,7 @@ std::vector<eng::ObjectRef> buildBosses(eng::World& w, game::MyGameManager& gm, 
     logic.blut = seed;
     for (int side = 0; side < 2; ++side) {
       eng::Object& hand = w.create(side ? "blutPos2" : "blutPos1", &boss);
-      hand.transform.localPosition = {side ? 1.1f : -1.3f, -1.2f, 0.f};
+      hand.transform.setLocalPosition({side ? 1.1f : -1.3f, -1.2f, 0.f});
       (side ? logic.blutPos2 : logic.blutPos1) = hand;
     }
     logic.helathSlider = holder;

@@ -88,7 +88,7 @@ struct Scene0 {
   void buildWorld() {
     eng::Object& cam = w.create("Main Camera");
     cam.setTag("MainCamera");
-    cam.transform.localPosition = {0.f, 0.f, -10.f};
+    cam.transform.setLocalPosition({0.f, 0.f, -10.f});
     auto& camera = cam.add<eng::Camera>();
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
@@ -121,7 +121,7 @@ struct Scene0 {
     eng::Object& jug = sprite(w, nullptr, "jug", {-3.5f, -7.5f, 0.f}, "jug", {2.4f, 3.0f}, 4);
     eng::Object& target = w.create("Target", &jug);
     target.setTag("Target");
-    target.transform.localPosition = {0.f, 0.6f, 0.f};
+    target.transform.setLocalPosition({0.f, 0.6f, 0.f});
     gm->jug = jug;
 
     eng::Object& spawn = w.create("spawnManager");
@@ -147,7 +147,7 @@ struct Scene0 {
 
     for (const char* name : {"confeti", "confeti2"}) {
       eng::Object& c = w.create(name);
-      c.transform.localPosition = {0.f, 6.f, 0.f};
+      c.transform.setLocalPosition({0.f, 6.f, 0.f});
       c.setActive(false);
       (std::string(name) == "confeti" ? gm->confeti : gm->confeti2) = c;
     }

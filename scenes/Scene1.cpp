@@ -71,7 +71,7 @@ struct Scene1 {
   void buildWorld(int level) {
     eng::Object& cam = w.create("Main Camera");
     cam.setTag("MainCamera");
-    cam.transform.localPosition = {0.f, 0.f, -10.f};
+    cam.transform.setLocalPosition({0.f, 0.f, -10.f});
     auto& camera = cam.add<eng::Camera>();
     camera.orthographicSize = kCameraSize;
     camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
@@ -95,7 +95,7 @@ struct Scene1 {
     gm->parentObject = hazards;
     for (float x : kSpawnX) {
       eng::Object& point = w.create("SpawnPoint", nullptr);
-      point.transform.localPosition = {x, kEntryHeight, 0.f};
+      point.transform.setLocalPosition({x, kEntryHeight, 0.f});
       gm->Instantiatingpoints2.push_back(point);
     }
   }
@@ -165,7 +165,7 @@ struct Scene1 {
 
     for (int i = 0; i < 2; ++i) {
       eng::Object& splash = w.create(i ? "SplashSystem2" : "SplashSystem");
-      splash.transform.localPosition = {-3.2f + 0.3f * float(i), -3.3f, -1.f};
+      splash.transform.setLocalPosition({-3.2f + 0.3f * float(i), -3.3f, -1.f});
       auto& ps = splash.add<eng::ParticleSystem>();
       ps.startColor = {1.f, 0.62f, 0.2f, 1.f};
       ps.burst = i ? 8 : 14;

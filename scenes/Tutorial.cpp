@@ -145,13 +145,13 @@ eng::Object& tutorialHurdle(eng::World& w) {
 
 void buildRow(eng::World& w, eng::Object& tutorial, game::TutorialController& tc) {
   eng::Object& row = w.create("fruitParent", &tutorial);
-  row.transform.localPosition = {0.f, kRowStartY, 0.f};
+  row.transform.setLocalPosition({0.f, kRowStartY, 0.f});
   tc.fruitParent = row;
   const float left = -kRowSpacing * float(kRow.size() - 1) / 2.f;
   for (size_t i = 0; i < kRow.size(); ++i) {
     eng::Object& fruit = w.instantiate(fruitTemplate(w, kRow[i]), &row);
-    fruit.transform.localPosition = {left + kRowSpacing * float(i), 0.f, 0.f};
-    fruit.transform.localScale = kRowFruitScale;
+    fruit.transform.setLocalPosition({left + kRowSpacing * float(i), 0.f, 0.f});
+    fruit.transform.setLocalScale(kRowFruitScale);
     // The row waits for the player however long that takes.
     if (auto* fp = fruit.get<game::FruitParent>()) fp->tutWala = true;
   }
@@ -190,7 +190,7 @@ void buildHighlights(eng::Object& ui, game::TutorialController& tc) {
   eng::Image& word = picture(ui, "wordprogression", kWordBar, "panel", kGlow);
   eng::rectOf(word.object())
       .setAnchored({0.f, 0.f}, {0.f, 0.5f}, {kWordBar.x - kWordBar.w / 2, kWordBar.y}, {kWordBar.w, kWordBar.h});
-  word.object().transform.localScale = {0.f, 1.f, 1.f};
+  word.object().transform.setLocalScale({0.f, 1.f, 1.f});
   word.object().add<eng::Animator>().controller = slideInController();
   tc.wordprogression = word.object();
 

@@ -377,11 +377,11 @@ void Animator::applyTracks() {
     switch (tr.property) {
       case AnimProperty::LocalPosition:
         if (own) sampled_.localPosition = glm::vec3(v);
-        tf.localPosition = glm::vec3(v);
+        tf.setLocalPosition(glm::vec3(v));
         break;
       case AnimProperty::LocalScale:
         if (own) sampled_.localScale = glm::vec3(v);
-        tf.localScale = glm::vec3(v);
+        tf.setLocalScale(glm::vec3(v));
         break;
       case AnimProperty::AngleZ:
         if (own) sampled_.angleZ = v.x;

@@ -84,8 +84,8 @@ void SpriteShatter::shatter() {
       // set below.
       piece.setActive(false);
       piece.layer = object().layer;
-      piece.transform.localPosition = glm::vec3(m * glm::vec4(local, 0.f, 1.f));
-      piece.transform.localRotation = turn;
+      piece.transform.setLocalPosition(glm::vec3(m * glm::vec4(local, 0.f, 1.f)));
+      piece.transform.setLocalRotation(turn);
 
       auto& art = piece.add<SpriteRenderer>();
       art.sprite = sr->sprite;

@@ -43,16 +43,11 @@ glm::vec2 rotate(glm::vec2 v, float angle) {
   return {c * v.x - s * v.y, s * v.x + c * v.y};
 }
 
-// World placement in one walk up the parents (Transform's getters walk once per value).
+// The owner's world placement, as its transform keeps it: an object whose ancestors did not move
+// since the last read costs no walk up the parents.
 detail::Pose worldPose(const Object& o) {
-  detail::Pose p{o.transform.localPosition, o.transform.localRotation, o.transform.localScale};
-  for (const Object* a = o.parent(); a; a = a->parent()) {
-    const Transform& t = a->transform;
-    p.position = t.localRotation * (p.position * t.localScale) + t.localPosition;
-    p.rotation = t.localRotation * p.rotation;
-    p.scale = t.localScale * p.scale;
-  }
-  return p;
+  const Transform& t = o.transform;
+  return {t.position(), t.rotation(), t.lossyScale()};
 }
 
 // Position in the plane and rotation; z and scale do not move a body.

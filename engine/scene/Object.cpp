@@ -39,11 +39,12 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
   if (old) std::erase(old->children_, this);
   parent_ = parent;
   if (parent) parent->children_.push_back(this);
+  transform.markStale();  // the cached world values were the old parent's
   if (worldPositionStays) {
     transform.setPosition(worldPos);
     transform.setRotation(worldRot);
     const glm::vec3 ps = parent ? parent->transform.lossyScale() : glm::vec3(1.f);
-    transform.localScale = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps);
+    transform.setLocalScale(worldScale / glm::max(glm::abs(ps), glm::vec3(1e-6f)) * glm::sign(ps));
   }
   world_->onParentChanged(*this, old);
 }

@@ -1,14 +1,25 @@
 #pragma once
-// Position, rotation (a quaternion) and scale of an object relative to its parent. World values
-// are derived by walking up the parents: trees are shallow and most reads are local.
+// Position, rotation (a quaternion) and scale of an object relative to its parent, and the world
+// values derived from them, cached.
 //
-// The local values are plain fields that components write, and hold references to, so a write
-// cannot mark anything. A cache of world values would have to compare every ancestor's fields on
-// each read; measured on the fruit workload, where every fruit's parent moves every frame, that
-// cost more than the walk it saves. What is kept is the inverse of each local rotation (undoing a
-// parent's turn in setPosition and setRotation needs a division per quaternion): it depends on one
-// field of one transform, so checking it is one compare.
-#include <limits>
+// The local values change only through the setters, so a change can mark what it invalidates: the
+// transform and its subtree are flagged stale, and marking stops at a child already stale (a stale
+// transform's subtree is always stale), so repeated writes in one frame cost a flag test each, and
+// writing back the value already there marks nothing. A read from a clean transform returns the
+// cached value. A stale one first brings its stale ancestors up to date, parent before child, and
+// works out its world rotation and scale (one product each with the parent's); the position and
+// the matrices are worked out when first asked for, then kept until the next change above.
+//
+// Results stay those of walking up the parents, bit for bit, so replays and dumps do not move:
+// rotation, scale and matrix compose with the parent's in the order the walk used (the parent's on
+// the left). A world position cannot be composed: the walk applies each ancestor's scale, turn and
+// offset to the point in turn, and applying the parent's world rotation and scale at once rounds
+// differently, enough to change how a level plays out (measured: another frame count and coin
+// total in a two-level autoplay), so a stale position is found by that walk. transformPoint and
+// inverseTransformPoint of any point walk for the same reason, with each local rotation's inverse
+// kept until that rotation changes. Where every read follows a change above it, as for fruit whose
+// container scrolls each frame, the cache saves little; what it saves is the second and later read.
+#include <cstdint>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -20,16 +31,32 @@ class Object;
 class Transform {
 public:
   explicit Transform(Object& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
 
-  glm::vec3 localPosition{0.f};
-  glm::quat localRotation{1.f, 0.f, 0.f, 0.f};
-  glm::vec3 localScale{1.f};
+  const glm::vec3& localPosition() const { return localPosition_; }
+  const glm::quat& localRotation() const { return localRotation_; }
+  const glm::vec3& localScale() const { return localScale_; }
+  void setLocalPosition(const glm::vec3& local);
+  void setLocalRotation(const glm::quat& local);
+  void setLocalScale(const glm::vec3& local);
+  void translate(const glm::vec3& byLocal) { setLocalPosition(localPosition_ + byLocal); }  // in the parent's space
 
-  glm::vec3 position() const;  // world
+  glm::vec3 position() const {  // world
+    if (stale_) refresh();
+    if (!(cached_ & kPosition)) findPosition();
+    return position_;
+  }
   void setPosition(const glm::vec3& world);
-  glm::quat rotation() const;  // world
+  glm::quat rotation() const {  // world
+    if (stale_) refresh();
+    return rotation_;
+  }
   void setRotation(const glm::quat& world);
-  glm::vec3 lossyScale() const;
+  glm::vec3 lossyScale() const {
+    if (stale_) refresh();
+    return scale_;
+  }
 
   // Rotation about the screen axis, in degrees, as a 2D game thinks of it.
   float angleZ() const;
@@ -47,14 +74,46 @@ public:
 
   Object& object() const { return *owner_; }
 
+  // How many times this transform's cached world values were thrown away and worked out again;
+  // lets tests and benches see that a clean read recomputes nothing.
+  std::uint32_t refreshes() const { return refreshes_; }
+
 private:
   friend class Object;
+  enum Cached : std::uint8_t {
+    kPosition = 1,
+    kInverseRotation = 2,
+    kLocalToWorld = 4,
+    kWorldToLocal = 8,
+  };
+
+  const Transform* parent() const;
+  void markStale();      // this transform and its subtree
+  void refresh() const;  // also works out the world rotation and scale: one product each
+  void findPosition() const;
+  bool has(Cached c) const {
+    if (stale_) refresh();
+    return (cached_ & c) != 0;
+  }
   const glm::quat& inverseLocalRotation() const;
+  const glm::quat& inverseRotation() const;  // of the world rotation
 
   Object* owner_;
-  static constexpr float kUnset = std::numeric_limits<float>::quiet_NaN();  // matches no rotation
-  mutable glm::quat inverseOf_{kUnset, kUnset, kUnset, kUnset};               // what inverse_ inverts
-  mutable glm::quat inverse_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localPosition_{0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+
+  mutable bool stale_ = true;
+  mutable bool inverseLocalKept_ = false;  // depends on the local rotation only, not on the parents
+  mutable std::uint8_t cached_ = 0;        // which of the lazily found world values are current
+  mutable std::uint32_t refreshes_ = 0;
+  mutable glm::quat inverseLocal_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 position_{0.f};
+  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 scale_{1.f};
+  mutable glm::mat4 localToWorld_{1.f};
+  mutable glm::mat4 worldToLocal_{1.f};
 };
 
 }  // namespace eng

@@ -166,9 +166,9 @@ Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* p
     Object& dst = newObject(src.name_, src.tag_, dstParent, false);
     dst.layer = src.layer;
     dst.activeSelf_ = src.activeSelf_;
-    dst.transform.localPosition = src.transform.localPosition;
-    dst.transform.localRotation = src.transform.localRotation;
-    dst.transform.localScale = src.transform.localScale;
+    dst.transform.setLocalPosition(src.transform.localPosition());
+    dst.transform.setLocalRotation(src.transform.localRotation());
+    dst.transform.setLocalScale(src.transform.localScale());
     objectMap[src.id_] = dst.id_;
     pairs.push_back({&src, &dst});
     for (Component* c : src.components_)

@@ -31,7 +31,7 @@ RectFrame childFrame(const RectFrame& parent, const Object& child) {
   if (!rt) return parent;
   const glm::vec2 size = parent.local.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
   const glm::vec2 at = anchorReference(parent.local, *rt) + rt->anchoredPosition;
-  const glm::vec3& s = child.transform.localScale;
+  const glm::vec3& s = child.transform.localScale();
   glm::mat3 m = glm::translate(parent.toCanvas, at);
   m = glm::rotate(m, glm::radians(child.transform.localAngleZ()));
   m = glm::scale(m, glm::vec2(s.x, s.y));

@@ -138,7 +138,7 @@ eng::Object* Spawning::spawn(const std::vector<eng::ObjectRef>& templates, const
   eng::Object* point = points[size_t(e.random.range(0, int(points.size())))].get();
   if (!source || !point) return nullptr;
   eng::Object& copy = e.world.instantiate(*source, point);
-  if (scale) copy.transform.localScale = *scale;
+  if (scale) copy.transform.setLocalScale(*scale);
   if (flow) copy.setParent(flow.get(), true);
   else fault("flow is not set; spawned objects will not scroll with the level");
   return &copy;

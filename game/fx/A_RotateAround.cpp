@@ -17,8 +17,8 @@ void A_RotateAround::update() {
   // Turning about the object's own axes through its own position leaves the position alone, and
   // multiplying on the right is exactly a turn about a local axis; the second factor uses the
   // forward axis as the first turn left it.
-  t.localRotation = glm::normalize(t.localRotation * glm::angleAxis(angle, glm::vec3(1.f, 0.f, 0.f)) *
-                                   glm::angleAxis(angle, glm::vec3(0.f, 0.f, 1.f)));
+  t.setLocalRotation(glm::normalize(t.localRotation() * glm::angleAxis(angle, glm::vec3(1.f, 0.f, 0.f)) *
+                                    glm::angleAxis(angle, glm::vec3(0.f, 0.f, 1.f))));
 }
 
 }  // namespace game

@@ -27,8 +27,8 @@ void FullscreenSprite::awake() {
   const float factor = (side + kSpare) / art;
 
   transform().setPosition(glm::vec3(0.f));
-  glm::vec3& s = transform().localScale;
-  s = glm::vec3(s.x * factor, s.y * factor, 0.f);
+  const glm::vec3 s = transform().localScale();
+  transform().setLocalScale(glm::vec3(s.x * factor, s.y * factor, 0.f));
 }
 
 }  // namespace game

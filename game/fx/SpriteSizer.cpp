@@ -17,7 +17,7 @@ void SpriteSizer::fitCameraWidth() {
   const eng::Engine& e = eng::Engine::get();
   const double visibleWidth = double(cam->orthographicSize) * 2.0 / double(e.screenHeight) * double(e.screenWidth);
   const double s = visibleWidth * 0.5 / double(sr->size.x);
-  transform().localScale = glm::vec3(float(s), float(s), 0.f);
+  transform().setLocalScale(glm::vec3(float(s), float(s), 0.f));
 }
 
 }  // namespace game

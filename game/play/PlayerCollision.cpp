@@ -68,8 +68,8 @@ void PlayerCollision::start() {
 
   if (goDownObj) {
     goDownParent_ = goDownObj->parent();
-    goDownLocal_ = goDownObj->transform.localPosition;
-    goDownLocalRotation_ = goDownObj->transform.localRotation;
+    goDownLocal_ = goDownObj->transform.localPosition();
+    goDownLocalRotation_ = goDownObj->transform.localRotation();
   }
 }
 
@@ -80,7 +80,7 @@ void PlayerCollision::update() {
   const bool pressed = touching || e.input.mouseButton(0);
 
   if (playing) {
-    glm::vec3& s = transform().localScale;
+    glm::vec3 s = transform().localScale();
     if (touching && s.x > kSquashedScale) {
       s.x -= kSquashStep;
       s.y -= kSquashStep;
@@ -88,6 +88,7 @@ void PlayerCollision::update() {
       s.x += kSquashStep;
       s.y += kSquashStep;
     }
+    transform().setLocalScale(s);
   }
 
   float spin = kIdleSpin;
@@ -243,8 +244,8 @@ void PlayerCollision::GameOver() {
   if (goDownObj) {
     if (eng::Object* home = goDownParent_.get(); home && goDownObj->parent() != home) {
       goDownObj->setParent(home, false);
-      goDownObj->transform.localPosition = goDownLocal_;
-      goDownObj->transform.localRotation = goDownLocalRotation_;
+      goDownObj->transform.setLocalPosition(goDownLocal_);
+      goDownObj->transform.setLocalRotation(goDownLocalRotation_);
     }
     goDownObj->setActive(true);
     // Detached, it stays where the knife died while the knife itself is hidden.

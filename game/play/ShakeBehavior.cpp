@@ -29,22 +29,22 @@ void ShakeBehavior::awake() {
 }
 
 void ShakeBehavior::onEnable() {
-  if (transform) initialPosition = transform->transform.localPosition;
+  if (transform) initialPosition = transform->transform.localPosition();
 }
 
 void ShakeBehavior::update() {
   if (!transform) return;
   eng::Engine& e = eng::Engine::get();
-  glm::vec3& position = transform->transform.localPosition;
+  eng::Transform& t = transform->transform;
   // Frame times such as 1/60 s are not exact in binary: twelve of them leave a 0.2 s shake a hair
   // above zero, and a thirteenth frame would shake. What is left within the engine's deadline slack
   // counts as run out, so a 0.2 s shake is 0.2 s at any frame rate.
   if (double(shakeDuration) > eng::kDueSlack) {
-    position = initialPosition + insideUnitSphere(e.random) * shakeMagnitude;
+    t.setLocalPosition(initialPosition + insideUnitSphere(e.random) * shakeMagnitude);
     shakeDuration -= float(e.time.deltaTime) * dampingSpeed;
   } else {
     shakeDuration = 0.f;
-    position = initialPosition;
+    t.setLocalPosition(initialPosition);
   }
 }
 

@@ -51,7 +51,7 @@ void RAndomFruitFirst::start() {
     if (!kind) continue;
     eng::Object& fruit = e.world.instantiate(*kind, marker->transform.position(), rotation);
     if (auto* mesh = marker->get<eng::MeshRenderer>()) mesh->setEnabled(false);
-    fruit.transform.localScale = glm::vec3(scale);
+    fruit.transform.setLocalScale(glm::vec3(scale));
     fruit.setParent(&object(), true);
   }
 }

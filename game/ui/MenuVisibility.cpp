@@ -24,7 +24,7 @@ void MenuVisibility::lateUpdate() {
   const eng::AnimSample& pose = anim->sampled();
   if (pose.localPosition) {
     applySlide(glm::vec2(*pose.localPosition));
-    transform().localPosition = glm::vec3(0.f);
+    transform().setLocalPosition(glm::vec3(0.f));
   }
   applyAlpha(pose.alpha.value_or(1.f));
 }

@@ -32,9 +32,9 @@ struct DumpTest : test::EngineFixture {};
 
 TEST_F(DumpTest, ObjectsArePathsFromTheRootWithBothActiveFlags) {
   auto& hud = world().create("Hud");
-  hud.transform.localPosition = {10, 20, 0};
+  hud.transform.setLocalPosition({10, 20, 0});
   auto& panel = world().create("Panel", &hud);
-  panel.transform.localPosition = {1, 2, 3};
+  panel.transform.setLocalPosition({1, 2, 3});
   panel.setTag("Finish");
   auto& score = world().create("Score", &panel);
   score.add<Marker>();
@@ -141,10 +141,10 @@ namespace {
 
 TEST_F(DumpTest, ObjectsShowTheirTurnScalePictureCollidersAndAnimator) {
   auto& boss = world().create("Boss");
-  boss.transform.localScale = {2, 2, 1};
+  boss.transform.setLocalScale({2, 2, 1});
   auto& body = world().create("Body", &boss);
   body.transform.setLocalAngleZ(30.f);
-  body.transform.localScale = {1, 0.5f, 1};
+  body.transform.setLocalScale({1, 0.5f, 1});
   auto& look = body.add<eng::SpriteRenderer>();
   look.sprite = "boss_0";
   look.color = {1, 0.5f, 0.25f, 1};

@@ -77,7 +77,7 @@ struct ScreenshotTest : test::EngineFixture {
 
   void sprite(const char* name, glm::vec2 at, const char* art, eng::Color color) {
     eng::Object& o = world().create(name);
-    o.transform.localPosition = {at, 0.f};
+    o.transform.setLocalPosition({at, 0.f});
     auto& sr = o.add<eng::SpriteRenderer>();
     sr.sprite = art;
     sr.size = {2.f, 2.f};

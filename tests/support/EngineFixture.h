@@ -39,7 +39,7 @@ struct EngineFixture : ::testing::Test {
   eng::Camera& mainCamera(float orthographicSize = 5.f, glm::vec3 position = {0.f, 0.f, -10.f}) {
     eng::Object& cam = engine.world.create("Main Camera");
     cam.setTag("MainCamera");
-    cam.transform.localPosition = position;
+    cam.transform.setLocalPosition(position);
     auto& camera = cam.add<eng::Camera>();
     camera.orthographicSize = orthographicSize;
     return camera;

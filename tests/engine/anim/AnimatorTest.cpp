@@ -327,10 +327,10 @@ TEST_F(AnimatorTest, TracksMoveTheTransformAndKeepColourForTheRenderer) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     runUntil(row.at);
-    EXPECT_NEAR(tf.localPosition.x, row.x, 1e-4);
-    EXPECT_NEAR(tf.localPosition.y, 2 * row.x, 1e-4);
-    EXPECT_NEAR(tf.localPosition.z, 5, 1e-6);
-    EXPECT_NEAR(tf.localScale.y, row.scale, 1e-4);
+    EXPECT_NEAR(tf.localPosition().x, row.x, 1e-4);
+    EXPECT_NEAR(tf.localPosition().y, 2 * row.x, 1e-4);
+    EXPECT_NEAR(tf.localPosition().z, 5, 1e-6);
+    EXPECT_NEAR(tf.localScale().y, row.scale, 1e-4);
     EXPECT_NEAR(tf.localAngleZ(), row.angle, 1e-3);
     ASSERT_TRUE(a.sampled().alpha.has_value());
     EXPECT_NEAR(*a.sampled().alpha, row.alpha, 1e-4);

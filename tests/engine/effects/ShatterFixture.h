@@ -40,7 +40,7 @@ struct ShatterFixture : EngineFixture {
                               eng::Object* parent = nullptr) {
     engine.sprites.add("boss", {"boss.svg", {2.f, 2.f}});
     eng::Object& o = world().create(name, parent);
-    o.transform.localPosition = glm::vec3(at, 0.f);
+    o.transform.setLocalPosition(glm::vec3(at, 0.f));
     auto& sr = o.add<eng::SpriteRenderer>();
     sr.sprite = "boss";
     sr.size = size;

@@ -62,7 +62,7 @@ TEST_F(ShatterFragmentTest, PiecesFadeOverTheEndOfTheirLifetimeAndThenGo) {
 // the pictures that broke.
 TEST_F(ShatterFragmentTest, ABreakEveryLevelLeavesNoObjectsOrBodiesBehind) {
   eng::Object& floor = world().create("Floor");
-  floor.transform.localPosition = {0.f, -4.f, 0.f};
+  floor.transform.setLocalPosition({0.f, -4.f, 0.f});
   auto& ground = floor.add<eng::BoxCollider2D>();
   ground.size = {20.f, 1.f};
   ground.categoryBits = 0x8000;

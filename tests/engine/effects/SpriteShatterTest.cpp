@@ -58,14 +58,14 @@ TEST_F(SpriteShatterTest, EachPieceIsDrawnWhereItsPartOfThePictureWas) {
     eng::Object* parent = nullptr;
     if (row.underParent) {
       parent = &world().create("Holder");
-      parent->transform.localPosition = {3.f, 1.f, 0.f};
-      parent->transform.localRotation = turnZ(90.f);
-      parent->transform.localScale = glm::vec3(2.f);
+      parent->transform.setLocalPosition({3.f, 1.f, 0.f});
+      parent->transform.setLocalRotation(turnZ(90.f));
+      parent->transform.setLocalScale(glm::vec3(2.f));
     }
     auto& shatter = picture("Boss", row.at, {2.f, 3.f}, parent);
     eng::Object& boss = shatter.object();
-    boss.transform.localRotation = row.rotation;
-    boss.transform.localScale = row.scale;
+    boss.transform.setLocalRotation(row.rotation);
+    boss.transform.setLocalScale(row.scale);
     auto& sr = *boss.get<eng::SpriteRenderer>();
     sr.flipX = row.flipX;
     sr.flipY = row.flipY;

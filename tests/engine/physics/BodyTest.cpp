@@ -42,7 +42,7 @@ TEST_F(BodyTest, DynamicBallFallsOntoAStaticBoxAndRestsThere) {
       case FallCase::BodyFirstInBuiltScene:
         world().beginBuild();
         ball = &world().create("ball");
-        ball->transform.localPosition = {0.f, 3.f, 0.f};
+        ball->transform.setLocalPosition({0.f, 3.f, 0.f});
         addBody(*ball, Body::Dynamic);
         ball->add<eng::CircleCollider2D>().radius = 0.5f;
         log(*ball);
@@ -54,7 +54,7 @@ TEST_F(BodyTest, DynamicBallFallsOntoAStaticBoxAndRestsThere) {
         break;
       case FallCase::ColliderOnChild:
         ball = &world().create("ball");
-        ball->transform.localPosition = {0.f, 3.f, 0.f};
+        ball->transform.setLocalPosition({0.f, 3.f, 0.f});
         addBody(*ball, Body::Dynamic);
         log(*ball);
         make("ballShape", {0.f, 0.f}, Shape::Circle, {1.f, 1.f}, false, Body::None, ball);
@@ -138,7 +138,7 @@ TEST_F(BodyTest, TheThreeDimensionalBodyMovesItsTransformByVelocityAndGravity) {
     SCOPED_TRACE(c.name);
     world().destroyAllExceptKept();
     eng::Object& o = world().create("piece");
-    o.transform.localPosition = {0.f, 0.f, 1.f};
+    o.transform.setLocalPosition({0.f, 0.f, 1.f});
     auto& rb = o.add<eng::Rigidbody>();
     rb.velocity = c.velocity;
     rb.useGravity = c.useGravity;
@@ -219,7 +219,7 @@ TEST_F(BodyTest, QueriesFindCollidersByPointCircleAndRay) {
   EXPECT_EQ(hit.normal, glm::vec2(-1.f, 0.f));
 
   // Far from every body, a collider is not moved in Box2D by the step; a query still finds it there.
-  world().find("box")->transform.localPosition = {0.f, 6.f, 0.f};
+  world().find("box")->transform.setLocalPosition({0.f, 6.f, 0.f});
   steps(1);
   EXPECT_EQ(engine.physics.overlapPoint({0.f, 0.f}), nullptr);
   ASSERT_NE(engine.physics.overlapPoint({0.f, 6.f}), nullptr);

@@ -83,7 +83,7 @@ TEST_F(ContactTest, PassingThroughGivesOneEnterAStayEachStepAndOneExit) {
     glm::vec2 start{-3.f, 0.f};
     if (c.movedByParent) {
       parent = &world().create("container");
-      parent->transform.localPosition = glm::vec3(start, 0.f);
+      parent->transform.setLocalPosition(glm::vec3(start, 0.f));
       parent->add<test::Mover>().perStep = {0.1f, 0.f};
       start = {0.f, 0.f};
     }
@@ -276,7 +276,9 @@ TEST_F(ContactTest, AStepDispatchesAllBeginsThenAllStaysThenAllEnds) {
   make("B", {0.6f, 0.f}, Shape::Box, {3.4f, 1}, true);
   make("C", {2.5f, 0.f}, Shape::Box, {1, 1}, true);
   steps(2);
-  mover.transform.localPosition.x = 2.5f;
+  glm::vec3 at = mover.transform.localPosition();
+  at.x = 2.5f;
+  mover.transform.setLocalPosition(at);
   const int jump = step() + 1;
   steps(1);
 

@@ -50,7 +50,7 @@ struct ContactLog : eng::ComponentOf<ContactLog> {
 // Moves its object by a fixed amount every physics step, before the step: a transform-driven mover.
 struct Mover : eng::ComponentOf<Mover> {
   glm::vec2 perStep{0.f};
-  void fixedUpdate() override { transform().localPosition += glm::vec3(perStep, 0.f); }
+  void fixedUpdate() override { transform().translate(glm::vec3(perStep, 0.f)); }
 };
 
 enum class Shape { Box, Circle, Capsule };
@@ -68,7 +68,7 @@ struct PhysicsFixture : EngineFixture {
   eng::Object& make(const std::string& name, glm::vec2 at, Shape shape, glm::vec2 size, bool trigger,
                     Body body = Body::None, eng::Object* parent = nullptr) {
     eng::Object& o = world().create(name, parent);
-    o.transform.localPosition = glm::vec3(at, 0.f);
+    o.transform.setLocalPosition(glm::vec3(at, 0.f));
     eng::Collider2D* c = nullptr;
     switch (shape) {
       case Shape::Box:

@@ -103,24 +103,24 @@ TEST_F(HierarchyTest, SetParentKeepsTheWorldPlacementUnlessToldNotTo) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     eng::Object& parent = world().create("parent");
-    parent.transform.localPosition = row.parentAt;
+    parent.transform.setLocalPosition(row.parentAt);
     parent.transform.setLocalAngleZ(row.parentAngle);
-    parent.transform.localScale = glm::vec3(row.parentScale, row.parentScale, 1.f);
+    parent.transform.setLocalScale(glm::vec3(row.parentScale, row.parentScale, 1.f));
     eng::Object& child = world().create("child");
-    child.transform.localPosition = {5, 5, 0};
+    child.transform.setLocalPosition({5, 5, 0});
     child.transform.setLocalAngleZ(10);
 
     child.setParent(&parent, row.keepWorld);
-    expectNear(child.transform.localPosition, row.local, "local position");
+    expectNear(child.transform.localPosition(), row.local, "local position");
     expectNear(child.transform.position(), row.world, "world position");
     EXPECT_NEAR(child.transform.angleZ(), row.worldAngle, 1e-3);
     EXPECT_NEAR(child.transform.lossyScale().x, row.lossyScale, 1e-5);
 
     // And back out to the root, keeping the world placement it has now.
     child.setParent(nullptr);
-    expectNear(child.transform.localPosition, row.world, "back at the root");
+    expectNear(child.transform.localPosition(), row.world, "back at the root");
     EXPECT_NEAR(child.transform.angleZ(), row.worldAngle, 1e-3);
-    EXPECT_NEAR(child.transform.localScale.x, row.lossyScale, 1e-5);
+    EXPECT_NEAR(child.transform.localScale().x, row.lossyScale, 1e-5);
     world().destroy(parent);
     world().destroy(child);
     frame();
@@ -131,13 +131,13 @@ TEST_F(HierarchyTest, WorldAndLocalConversionsComposeTranslationRotationAndScale
   // Parent at (10, 0) turned 90 degrees and scaled 2; child at local (1, 0) turned 30 and
   // stretched 3 along its own x.
   eng::Object& parent = world().create("parent");
-  parent.transform.localPosition = {10, 0, 0};
+  parent.transform.setLocalPosition({10, 0, 0});
   parent.transform.setLocalAngleZ(90);
-  parent.transform.localScale = {2, 2, 1};
+  parent.transform.setLocalScale({2, 2, 1});
   eng::Object& child = world().create("child", &parent);
-  child.transform.localPosition = {1, 0, 0};
+  child.transform.setLocalPosition({1, 0, 0});
   child.transform.setLocalAngleZ(30);
-  child.transform.localScale = {3, 1, 1};
+  child.transform.setLocalScale({3, 1, 1});
   const eng::Transform& t = child.transform;
   const float c30 = std::sqrt(3.f) / 2;
   // The child's (1, 0): stretched (3, 0), turned (3 c30, 1.5), moved (1 + 3 c30, 1.5); then the
@@ -166,7 +166,7 @@ TEST_F(HierarchyTest, WorldAndLocalConversionsComposeTranslationRotationAndScale
   EXPECT_NEAR(t.angleZ(), 120.f, 1e-3);
 
   child.transform.setPosition({10, 4, 0});
-  expectNear(child.transform.localPosition, {2, 0, 0}, "setPosition under the parent");
+  expectNear(child.transform.localPosition(), {2, 0, 0}, "setPosition under the parent");
   child.transform.setAngleZ(45);
   EXPECT_NEAR(child.transform.localAngleZ(), -45.f, 1e-3);
 }

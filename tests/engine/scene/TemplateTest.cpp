@@ -66,11 +66,11 @@ struct TemplateTest : EngineFixture {
     tree = &world().createTemplate("Tree");
     tree->setTag("Fruit");
     tree->layer = 3;
-    tree->transform.localPosition = {100.f, 200.f, 0.f};
+    tree->transform.setLocalPosition({100.f, 200.f, 0.f});
     eng::Object& l = world().create("L", tree);
     eng::Object& r = world().create("R", tree);
     world().create("Leaf", tree).setActive(false);
-    l.transform.localPosition = {-30.f, 0.f, 0.f};
+    l.transform.setLocalPosition({-30.f, 0.f, 0.f});
     auto& lh = l.add<Half>();
     lh.tree = tree;
     lh.side = -1;
@@ -133,8 +133,8 @@ TEST_F(TemplateTest, ACopyCarriesTheSceneDataAndItsReferencesPointIntoTheCopy) {
   EXPECT_EQ(lh.side, -1);
   EXPECT_EQ(copy.tag(), "Fruit");
   EXPECT_EQ(copy.layer, 3);
-  EXPECT_EQ(copy.transform.localPosition, glm::vec3(100.f, 200.f, 0.f));
-  EXPECT_EQ(copy.find("L")->transform.localPosition, glm::vec3(-30.f, 0.f, 0.f));
+  EXPECT_EQ(copy.transform.localPosition(), glm::vec3(100.f, 200.f, 0.f));
+  EXPECT_EQ(copy.find("L")->transform.localPosition(), glm::vec3(-30.f, 0.f, 0.f));
   EXPECT_FALSE(copy.find("R")->get<Half>()->enabled());
   ASSERT_NE(copy.find("Leaf"), nullptr);
   EXPECT_FALSE(copy.find("Leaf")->activeSelf());
@@ -242,12 +242,12 @@ TEST_F(TemplateTest, InstantiateAtAPlacePutsTheCopyThereBeforeItWakes) {
   const glm::vec3 where{3.f, 4.f, 0.f};
   const glm::quat turn = glm::angleAxis(glm::radians(30.f), glm::vec3(0.f, 0.f, 1.f));
   eng::Object& spawn = world().createTemplate("Spawn");
-  spawn.transform.localPosition = {100.f, 100.f, 0.f};
+  spawn.transform.setLocalPosition({100.f, 100.f, 0.f});
   spawn.add<Placed>();
   eng::Object& parent = world().create("parent");
-  parent.transform.localPosition = {10.f, 5.f, 0.f};
+  parent.transform.setLocalPosition({10.f, 5.f, 0.f});
   parent.transform.setLocalAngleZ(90.f);
-  parent.transform.localScale = {2.f, 2.f, 1.f};
+  parent.transform.setLocalScale({2.f, 2.f, 1.f});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     eng::Object& copy = world().instantiate(spawn, where, turn, row.underParent ? &parent : nullptr);

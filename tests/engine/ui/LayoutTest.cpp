@@ -83,7 +83,7 @@ TEST_F(LayoutTest, RectsFollowAnchorsPivotAndParent) {
       {"scaled about its pivot",
        [](eng::RectTransform& r) {
          r.setRect(400, 500, 200, 100);
-         r.transform().localScale = {2, 2, 1};
+         r.transform().setLocalScale({2, 2, 1});
        },
        {{340, 860}, {400, 200}}},
       {"turned a quarter",

@@ -50,7 +50,7 @@ struct SpawnDirectorTest : test::GameFixture {
     points = &world().create("points");
     for (int i = 0; i < 3; ++i) {
       eng::Object& p = world().create(std::string("p").append(std::to_string(i)), points);
-      p.transform.localPosition = {float(i) * 2.f, 11.f, 0.f};
+      p.transform.setLocalPosition({float(i) * 2.f, 11.f, 0.f});
       sp->spawnPoints.emplace_back(p);
       sp->spawnPoints2.emplace_back(p);
     }
@@ -159,7 +159,7 @@ TEST_F(SpawnDirectorTest, SpawnedFruitAreHalvedAndScrollWithTheContainerFromThei
   const glm::vec3 at = fruit.transform.position();
   EXPECT_NEAR(at.y, 11.f, 1e-5f);
   EXPECT_EQ(fruit.transform.lossyScale(), glm::vec3(0.5f, 0.5f, 0.f));
-  flow->transform.localPosition.y -= 3.f;
+  flow->transform.translate({0.f, -3.f, 0.f});
   EXPECT_NEAR(fruit.transform.position().y, at.y - 3.f, 1e-5f);
 }
 
@@ -185,7 +185,7 @@ struct LevelEndTest : SpawnDirectorTest {
     health = hidden("bossHealth");
     characters = &world().create("Characters");
     player = &world().create("player");
-    player->transform.localPosition = {1.f, -4.5f, 0.f};
+    player->transform.setLocalPosition({1.f, -4.5f, 0.f});
     player->add<eng::CapsuleCollider2D>().isTrigger = true;
     jug = &world().create("jug");
     for (int i = 0; i < 3; ++i) {

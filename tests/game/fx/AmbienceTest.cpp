@@ -36,7 +36,7 @@ TEST_F(AmbienceTest, TheMainMenuComesAliveWithoutAConfigurationFault) {
 
   const eng::Color sky = camera->backgroundColor;
   std::vector<glm::quat> poses;
-  for (const eng::Object* p : props.children()) poses.push_back(p->transform.localRotation);
+  for (const eng::Object* p : props.children()) poses.push_back(p->transform.localRotation());
   runUntil(2.0);
 
   EXPECT_TRUE(engine.log.lines().empty()) << engine.log.lines().front();
@@ -49,7 +49,7 @@ TEST_F(AmbienceTest, TheMainMenuComesAliveWithoutAConfigurationFault) {
   ASSERT_FALSE(props.children().empty());
   for (size_t i = 0; i < poses.size(); ++i) {
     SCOPED_TRACE(props.children()[i]->name());
-    EXPECT_NE(props.children()[i]->transform.localRotation, poses[i]);
+    EXPECT_NE(props.children()[i]->transform.localRotation(), poses[i]);
   }
 }
 
@@ -65,12 +65,12 @@ TEST_F(AmbienceTest, TheRunOpensOnARandomBackdropAndItsCameraShakesOnAHit) {
   const std::string& picture = backdrop.get<eng::SpriteRenderer>()->sprite;
   EXPECT_NE(std::find(pictures.begin(), pictures.end(), picture), pictures.end()) << picture;
 
-  const glm::vec3 rest = cam.transform.localPosition;
+  const glm::vec3 rest = cam.transform.localPosition();
   shake.TriggerShake();
   frame();
-  EXPECT_NE(cam.transform.localPosition, rest);
+  EXPECT_NE(cam.transform.localPosition(), rest);
   runUntil(1.0);
-  EXPECT_EQ(cam.transform.localPosition, rest);
+  EXPECT_EQ(cam.transform.localPosition(), rest);
   EXPECT_TRUE(engine.log.lines().empty());
 }
 

@@ -51,7 +51,7 @@ TEST_F(CutTest, WhileHeldTheBladeHeadsForThePointerAtAHundredUnitsASecond) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    blade->transform.localPosition = {0, 0, 0};
+    blade->transform.setLocalPosition({0, 0, 0});
     pointer(Type::Down, row.pointer);
     EXPECT_NEAR(cut->mousePosition.x, row.pointer.x, 1e-4f);
     EXPECT_NEAR(cut->mousePosition.y, row.pointer.y, 1e-4f);

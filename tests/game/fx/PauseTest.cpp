@@ -51,7 +51,7 @@ struct PauseTest : EngineFixture {
     (spinBack = &world().create("spinBack"))->add<game::rotate_around1>().speed = 1;
     (tumble = &world().create("tumble"))->add<game::A_RotateAround>();
     flyer = &world().create("flyer");
-    flyer->transform.localPosition = {-500, -500, 0};  // far enough to be still on its way
+    flyer->transform.setLocalPosition({-500, -500, 0});  // far enough to be still on its way
     flyer->add<game::moveTowardsTop>();
 
     eng::Object& scroller = world().create("scroller");
@@ -67,8 +67,8 @@ struct PauseTest : EngineFixture {
   }
 
   Look look() const {
-    return {spin->transform.localRotation,   flip->transform.localRotation,  spinBack->transform.localRotation,
-            tumble->transform.localRotation, flyer->transform.position(), backdrop->material.textureOffset,
+    return {spin->transform.localRotation(),   flip->transform.localRotation(),  spinBack->transform.localRotation(),
+            tumble->transform.localRotation(), flyer->transform.position(), backdrop->material.textureOffset,
             camera->backgroundColor,         fade->material.color};
   }
 };

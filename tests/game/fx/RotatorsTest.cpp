@@ -53,7 +53,7 @@ TEST_F(RotatorsTest, PerFrameRotatorsTurnByTheirSpeedEveryFrameWhateverTheFrameR
     eng::Object& o = world().create("prop");
     row.add(o);
     frames(row.frames, 1.0 / row.fps);
-    EXPECT_TRUE(sameRotation(o.transform.localRotation, row.expected));
+    EXPECT_TRUE(sameRotation(o.transform.localRotation(), row.expected));
     world().destroy(o);
     frame();
   }
@@ -62,20 +62,20 @@ TEST_F(RotatorsTest, PerFrameRotatorsTurnByTheirSpeedEveryFrameWhateverTheFrameR
 TEST_F(RotatorsTest, PerFrameRotatorsTurnAboutTheirOwnAxes) {
   // Under a parent turned a quarter about x, the child's own z axis is the world's -y.
   eng::Object& parent = world().create("parent");
-  parent.transform.localRotation = turn(90, kX);
+  parent.transform.setLocalRotation(turn(90, kX));
   eng::Object& prop = world().create("prop", &parent);
-  prop.transform.localRotation = turn(90, kY);  // its own z now lies along the parent's x
+  prop.transform.setLocalRotation(turn(90, kY));  // its own z now lies along the parent's x
   prop.add<game::RoutateObject>().speed = 45;
   frame();
-  EXPECT_TRUE(sameRotation(prop.transform.localRotation, turn(90, kY) * turn(45, kZ)));
+  EXPECT_TRUE(sameRotation(prop.transform.localRotation(), turn(90, kY) * turn(45, kZ)));
 }
 
 TEST_F(RotatorsTest, TumbleTurnsAboutTheRightAxisThenTheNewForwardAxisInGameTime) {
   eng::Object& parent = world().create("parent");
-  parent.transform.localRotation = turn(90, kY);
+  parent.transform.setLocalRotation(turn(90, kY));
   eng::Object& prop = world().create("prop", &parent);
-  prop.transform.localPosition = {1, 2, 3};
-  prop.transform.localRotation = turn(30, kZ);
+  prop.transform.setLocalPosition({1, 2, 3});
+  prop.transform.setLocalRotation(turn(30, kZ));
   prop.add<game::A_RotateAround>();
   const glm::vec3 where = prop.transform.position();
   // In world terms: a turn about the world direction the prop's right axis points in, then about

@@ -69,16 +69,16 @@ TEST_F(ScreenFittingTest, AFullscreenSpriteCoversTheLongerSideWithThreeUnitsToSp
     makeCamera(row.width, row.height, row.size);
     world().beginBuild();  // the scene's data is complete before anything wakes
     eng::Object& o = world().create("backdrop");
-    o.transform.localPosition = {3.f, -4.f, 7.f};
-    o.transform.localScale = row.scale;
+    o.transform.setLocalPosition({3.f, -4.f, 7.f});
+    o.transform.setLocalScale(row.scale);
     auto& sr = o.add<eng::SpriteRenderer>();
     sr.size = row.art;
     o.add<game::FullscreenSprite>().spriteRenderer = sr;
     world().endBuild();
     EXPECT_EQ(o.transform.position(), glm::vec3(0.f));
-    EXPECT_NEAR(o.transform.localScale.x, row.expected.x, 1e-5f);
-    EXPECT_NEAR(o.transform.localScale.y, row.expected.y, 1e-5f);
-    EXPECT_EQ(o.transform.localScale.z, 0.f);
+    EXPECT_NEAR(o.transform.localScale().x, row.expected.x, 1e-5f);
+    EXPECT_NEAR(o.transform.localScale().y, row.expected.y, 1e-5f);
+    EXPECT_EQ(o.transform.localScale().z, 0.f);
     world().destroy(o);
   }
 }
@@ -110,7 +110,7 @@ TEST_F(ScreenFittingTest, TheBoundsClampHoldsTheObjectOnScreenAndLowerWhileTheBo
     for (bool boss : {false, true}) {
       SCOPED_TRACE(std::string(row.name) + (boss ? ", boss in" : ", no boss"));
       game::Spawning::bossHere = boss;
-      sr.object().transform.localPosition = glm::vec3(row.from, 0.f);
+      sr.object().transform.setLocalPosition(glm::vec3(row.from, 0.f));
       frame();
       const glm::vec2 expected = boss ? row.with : row.without;
       EXPECT_NEAR(sr.object().transform.position().x, expected.x, 1e-5f);
@@ -121,7 +121,7 @@ TEST_F(ScreenFittingTest, TheBoundsClampHoldsTheObjectOnScreenAndLowerWhileTheBo
 
 TEST_F(ScreenFittingTest, TheClampMeasuresTheSpriteAsItIsPlacedOnCreation) {
   eng::SpriteRenderer& sr = sprite("knife", {1, 2});
-  sr.object().transform.localScale = {2.f, 2.f, 1.f};
+  sr.object().transform.setLocalScale({2.f, 2.f, 1.f});
   auto& clamp = sr.object().add<game::AliBoundariesOrthographic>();
   clamp.MainCamera = *camera;
   clamp.sp = sr;
@@ -149,9 +149,9 @@ TEST_F(ScreenFittingTest, ASpriteSizerScalesItsSpriteToHalfTheVisibleWidth) {
     if (row.renderer) o.add<eng::SpriteRenderer>().size = {row.width, 1.f};
     o.add<game::SpriteSizer>();
     frame();
-    EXPECT_NEAR(o.transform.localScale.x, row.expected.x, 1e-6f);
-    EXPECT_NEAR(o.transform.localScale.y, row.expected.y, 1e-6f);
-    EXPECT_EQ(o.transform.localScale.z, row.expected.z);
+    EXPECT_NEAR(o.transform.localScale().x, row.expected.x, 1e-6f);
+    EXPECT_NEAR(o.transform.localScale().y, row.expected.y, 1e-6f);
+    EXPECT_EQ(o.transform.localScale().z, row.expected.z);
     world().destroy(o);
   }
 }
@@ -161,7 +161,7 @@ TEST_F(ScreenFittingTest, TheCameraSliderRunsFromAHundredDownToOneUpAndCarriesTh
   auto& slide = world().create("SlideCamera").add<game::SlideCamera>();
   slide.cameraSlider = slider;
   slide.camera = camera->object();
-  camera->object().transform.localPosition = {3.f, 3.f, 3.f};
+  camera->object().transform.setLocalPosition({3.f, 3.f, 3.f});
   frame();
   EXPECT_EQ(slider.minValue, -100.f);
   EXPECT_EQ(slider.maxValue, 1.f);

@@ -50,7 +50,7 @@ TEST_F(moveTowardsTopTest, FliesStraightAtFortyUnitsASecondAndStopsOnTheTargetWi
     eng::Object& flyer = world().create("flyer");
     flyer.add<game::moveTowardsTop>();
     const glm::vec3 target = marker->transform.position();
-    flyer.transform.localPosition = std::string_view(row.name) == "already there" ? target : row.start;
+    flyer.transform.setLocalPosition(std::string_view(row.name) == "already there" ? target : row.start);
 
     glm::vec3 toTarget = target - flyer.transform.position();
     const glm::vec3 heading = glm::length(toTarget) > 0 ? glm::normalize(toTarget) : glm::vec3(0);
@@ -79,7 +79,7 @@ TEST_F(moveTowardsTopTest, WithoutACornerMarkerItSaysSoAndStaysPut) {
   world().destroy(*marker);
   frame();
   eng::Object& flyer = world().create("flyer");
-  flyer.transform.localPosition = {3, 3, 0};
+  flyer.transform.setLocalPosition({3, 3, 0});
   flyer.add<game::moveTowardsTop>();
   frames(5);
   EXPECT_EQ(flyer.transform.position(), glm::vec3(3, 3, 0));

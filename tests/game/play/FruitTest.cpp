@@ -47,17 +47,17 @@ struct FruitCutTest : test::GameFixture {
     }
     eng::Object& target = world().create("Target");
     target.setTag("Target");
-    target.transform.localPosition = kTarget;
+    target.transform.setLocalPosition(kTarget);
     eng::Object& bound = world().create("FruitBound");
     bound.setTag("FruitBound");
-    bound.transform.localPosition = {kBoundX, 0.f, 0.f};
+    bound.transform.setLocalPosition({kBoundX, 0.f, 0.f});
     flow = &world().create("flow");
     frame();
   }
 
   eng::Object& spawn(char c, glm::vec3 at) {
     eng::Object& holder = world().instantiate(scenes::fruitTemplate(world(), c), at, glm::quat(1, 0, 0, 0), flow);
-    holder.transform.localScale = {0.5f, 0.5f, 0.f};
+    holder.transform.setLocalScale({0.5f, 0.5f, 0.f});
     return holder;
   }
   static eng::Object& fruitOf(eng::Object& holder) { return *holder.find("Fruit"); }
@@ -98,11 +98,11 @@ TEST_F(FruitCutTest, ACutFruitSplitsThenItsHalvesFlyToTheTargetAndTheLeftOneEnds
   EXPECT_TRUE(left.get<eng::BoxCollider2D>()->enabled() && right.get<eng::BoxCollider2D>()->enabled());
 
   // The split: the halves play the kind's cut animation and spring apart.
-  const float restL = left.transform.localPosition.x, restR = right.transform.localPosition.x;
+  const float restL = left.transform.localPosition().x, restR = right.transform.localPosition().x;
   runFor(0.1);
   EXPECT_TRUE(left.get<eng::Animator>()->isInState(kind.passString));
-  EXPECT_LT(left.transform.localPosition.x, restL);
-  EXPECT_GT(right.transform.localPosition.x, restR);
+  EXPECT_LT(left.transform.localPosition().x, restL);
+  EXPECT_GT(right.transform.localPosition().x, restR);
 
   // The flight: straight at the target at 10 units a second, never left of the bound.
   while (!fruit.get<game::MyCollect>()->cut) frame();
@@ -208,7 +208,7 @@ TEST_F(FruitCutTest, TheDirectorsFruitScrollOntoTheKnifeAndTheirLettersReachTheW
   gm->allWords.assign(scenes::kWords.begin(), scenes::kWords.end());
   eng::Object& knife = world().create("player");
   knife.setTag("Player");
-  knife.transform.localPosition = {0.f, -4.5f, 0.f};
+  knife.transform.setLocalPosition({0.f, -4.5f, 0.f});
   auto& blade = knife.add<eng::BoxCollider2D>();
   blade.size = {12.f, 1.f};  // every lane
   blade.isTrigger = true;

@@ -229,7 +229,7 @@ TEST_F(HazardsTest, TheRemovalZoneTakesFruitHurdlesAndHeartsAndLetsBombsAndBeesP
     game::GameManager::tutorialMode = row.tutorial;
     tc.t2 = false;
     eng::Object& outer = world().create("outer");
-    outer.transform.localPosition = {0.f, 6.f, 0.f};
+    outer.transform.setLocalPosition({0.f, 6.f, 0.f});
     eng::Object& root = world().create("root", &outer);
     eng::Object& holder = world().create("holder", &root);
     eng::Object& tagged = world().create("tagged", &holder);
@@ -239,7 +239,7 @@ TEST_F(HazardsTest, TheRemovalZoneTakesFruitHurdlesAndHeartsAndLetsBombsAndBeesP
     eng::ObjectRef rootRef = root, holderRef = holder, outerRef = outer;
     frames(3);
     EXPECT_TRUE(holderRef.isValid()) << "nothing happens before it reaches the zone";
-    outer.transform.localPosition = {3.f, 0.f, 0.f};
+    outer.transform.setLocalPosition({3.f, 0.f, 0.f});
     frames(3);
     EXPECT_EQ(!holderRef.isValid(), row.holderGoes);
     EXPECT_EQ(!rootRef.isValid(), row.rootGoes);
@@ -252,7 +252,7 @@ TEST_F(HazardsTest, TheRemovalZoneTakesFruitHurdlesAndHeartsAndLetsBombsAndBeesP
 
 TEST_F(HazardsTest, TheReturnEffectStopsExactlyAtTheKnifeShowsItAndRemovesItselfThatFrame) {
   eng::Object& knife = world().create("player");
-  knife.transform.localPosition = {1.f, -2.f, 0.f};
+  knife.transform.setLocalPosition({1.f, -2.f, 0.f});
   auto& pc = knife.add<game::PlayerCollision>();
   eng::Object& image = world().create("knifeImage", &knife);
   image.setActive(false);
@@ -260,7 +260,7 @@ TEST_F(HazardsTest, TheReturnEffectStopsExactlyAtTheKnifeShowsItAndRemovesItself
   pc.isDead = true;
 
   eng::Object& effect = world().create("knifeReturn");
-  effect.transform.localPosition = {1.f, -2.f + 0.95f, 0.f};
+  effect.transform.setLocalPosition({1.f, -2.f + 0.95f, 0.f});
   auto& fly = effect.add<game::moveToPlayer>();
   fly.target = knife;
   fly.speed = 6.f;  // 0.1 units a frame: there in ten frames

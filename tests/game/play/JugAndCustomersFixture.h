@@ -71,7 +71,7 @@ struct JugAndCustomersFixture : EngineFixture {
     jug = &world().create("jug");
     eng::Object& target = world().create("Target", jug);
     target.setTag("Target");
-    target.transform.localPosition = {0.f, 0.6f, 0.f};
+    target.transform.setLocalPosition({0.f, 0.6f, 0.f});
     gm->jug = *jug;
     canvas = &world().create("Canvas");
     gm->HUDPanel = world().create("HUDPanel", canvas);

@@ -173,7 +173,7 @@ TEST_F(KnifeSceneTest, ADragMovesTheKnifeAsFarInTheWorldUntilTheScreenEdge) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    player->transform.localPosition = kKnifeHome;
+    player->transform.setLocalPosition(kKnifeHome);
     engine.time.setTimeScale(row.frozen ? 0 : 1);
     frame();
     frameWith({{Type::Down, row.press}});

@@ -112,7 +112,7 @@ struct KnifeTest : test::EngineFixture {
     base->add<eng::AudioSource>().clip = engine.audio.registerClip("spin", 1.0);
     image = &w.create("knifeImage", base);
     goDown = &w.create("goDownObj", knife);
-    goDown->transform.localPosition = {0.f, 0.5f, 0.f};
+    goDown->transform.setLocalPosition({0.f, 0.5f, 0.f});
     goDown->setActive(false);
     eng::Object& boom = w.create("Boom", knife);
     boom.setActive(false);
@@ -145,7 +145,7 @@ struct KnifeTest : test::EngineFixture {
   eng::Object& hazardOnKnife(const char* tag) { return hazardAt(tag, glm::vec2(knife->transform.position())); }
   eng::Object& hazardAt(const char* tag, glm::vec2 at) {
     eng::Object& root = world().create(std::string(tag) + "Root");
-    root.transform.localPosition = glm::vec3(at, 0.f);
+    root.transform.setLocalPosition(glm::vec3(at, 0.f));
     eng::Object& art = world().create("Art", &root);
     eng::Object& hitbox = world().create("Hitbox", &art);
     hitbox.setTag(tag);
@@ -321,9 +321,9 @@ TEST_F(KnifeTest, HitEffectsLastTheirTimeAndEndOnTheirOwn) {
 TEST_F(KnifeTest, ABeeMetAgainBeforeItIsHiddenRepeatsItsEffectsAndStillCostsNothing) {
   eng::Object& bee = hazardOnKnife("Bee");
   frames(3);
-  bee.transform.localPosition = {5.f, 0.f, 0.f};
+  bee.transform.setLocalPosition({5.f, 0.f, 0.f});
   frames(3);
-  bee.transform.localPosition = {0.f, 0.f, 0.f};
+  bee.transform.setLocalPosition({0.f, 0.f, 0.f});
   frames(3);
   EXPECT_EQ(engine.platform.vibrations(), 2);
   EXPECT_FLOAT_EQ(pc->playerHealth, 80);
@@ -333,7 +333,7 @@ TEST_F(KnifeTest, ABeeMetAgainBeforeItIsHiddenRepeatsItsEffectsAndStillCostsNoth
 }
 
 TEST_F(KnifeTest, GameOverHidesTheKnifeEndsItsContactsAndLeavesTheFallingKnifeWhereItDied) {
-  knife->transform.localPosition = {1.f, -2.f, 0.f};
+  knife->transform.setLocalPosition({1.f, -2.f, 0.f});
   pc->playerHealth = 20;
   apply(Hit::Hurdle);
   EXPECT_FALSE(image->activeSelf());
@@ -361,7 +361,7 @@ TEST_F(KnifeTest, GameOverHidesTheKnifeEndsItsContactsAndLeavesTheFallingKnifeWh
   knife->get<eng::CapsuleCollider2D>()->setEnabled(true);
   pc->Review();
   EXPECT_TRUE(image->activeSelf());
-  knife->transform.localPosition = {-1.f, 0.f, 0.f};
+  knife->transform.setLocalPosition({-1.f, 0.f, 0.f});
   pc->playerHealth = 20;
   apply(Hit::Bomb);
   EXPECT_EQ(levelFailures(), 2);
@@ -382,7 +382,7 @@ TEST_F(KnifeTest, ACutSplitsTheFruitTintsTheJuiceAndPlaysASoundOnlyWhenNoneIsPla
   const eng::Color apple{0.9f, 0.1f, 0.1f, 1.f}, lime{0.3f, 0.9f, 0.2f, 1.f};
   const auto fruit = [&](eng::Color juice, glm::vec2 at) -> eng::Object& {
     eng::Object& holder = world().create("holder");
-    holder.transform.localPosition = glm::vec3(at, 0.f);
+    holder.transform.setLocalPosition(glm::vec3(at, 0.f));
     holder.add<FruitHolder>().colour = juice;
     eng::Object& f = world().create("fruit", &holder);
     f.setTag("Fruit");
@@ -425,8 +425,8 @@ TEST_F(KnifeTest, ACutSplitsTheFruitTintsTheJuiceAndPlaysASoundOnlyWhenNoneIsPla
   EXPECT_FLOAT_EQ(pc->playerHealth, 80);
 
   // Leaving a fruit stops the spray.
-  first.parent()->transform.localPosition = {5.f, 0.f, 0.f};
-  second.parent()->transform.localPosition = {5.f, 0.f, 0.f};
+  first.parent()->transform.setLocalPosition({5.f, 0.f, 0.f});
+  second.parent()->transform.setLocalPosition({5.f, 0.f, 0.f});
   frames(2);
   EXPECT_FALSE(spray->isPlaying());
 }
@@ -451,7 +451,7 @@ TEST_F(KnifeTest, TheBladeSpinsFasterAndTheKnifeSquashesOnlyUnderAFingerInPlay) 
     SCOPED_TRACE(row.name);
     gm->isPlaying = row.playing;
     base->transform.setLocalAngleZ(0);
-    knife->transform.localScale = glm::vec3(1.f);
+    knife->transform.setLocalScale(glm::vec3(1.f));
     if (row.finger)
       frameWith({{Type::Down, {540, 300}, 1, false}});
     else
@@ -460,17 +460,17 @@ TEST_F(KnifeTest, TheBladeSpinsFasterAndTheKnifeSquashesOnlyUnderAFingerInPlay) 
     EXPECT_NEAR(base->transform.localAngleZ(), row.degreesPerSecond * 0.1f, 0.05f);
     EXPECT_FLOAT_EQ(spin->pitch, row.pitch);
     frames(24);
-    const float held = knife->transform.localScale.x;
+    const float held = knife->transform.localScale().x;
     if (row.squashes) {
       EXPECT_NEAR(held, 0.9f, 0.011f);
-      EXPECT_FLOAT_EQ(knife->transform.localScale.y, held);
+      EXPECT_FLOAT_EQ(knife->transform.localScale().y, held);
     } else {
       EXPECT_FLOAT_EQ(held, 1.f);
     }
-    EXPECT_FLOAT_EQ(knife->transform.localScale.z, 1.f);
+    EXPECT_FLOAT_EQ(knife->transform.localScale().z, 1.f);
     if (row.finger) frameWith({{Type::Up, {540, 300}, 1, false}});
     frames(20);
-    EXPECT_NEAR(knife->transform.localScale.x, 1.f, 0.011f) << "back to full size once released";
+    EXPECT_NEAR(knife->transform.localScale().x, 1.f, 0.011f) << "back to full size once released";
   }
 }
 
@@ -483,7 +483,7 @@ struct BossContactTest : KnifeTest {
   void SetUp() override {
     KnifeTest::SetUp();
     eng::Object& bossObj = world().create("boss");
-    bossObj.transform.localPosition = {5.f, 0.f, 0.f};
+    bossObj.transform.setLocalPosition({5.f, 0.f, 0.f});
     boss = &bossObj.add<FakeBoss>();
     eng::Object& ps = world().create("ps", &bossObj);
     sparks = &ps.add<eng::ParticleSystem>();
@@ -496,8 +496,8 @@ struct BossContactTest : KnifeTest {
   }
   // One physics step a frame, so every tick can be told apart.
   void step(int n = 1) { frames(n, kStep); }
-  void touch() { knife->transform.localPosition = {4.f, 0.f, 0.f}; }
-  void leave() { knife->transform.localPosition = {0.f, 0.f, 0.f}; }
+  void touch() { knife->transform.setLocalPosition({4.f, 0.f, 0.f}); }
+  void leave() { knife->transform.setLocalPosition({0.f, 0.f, 0.f}); }
 };
 
 TEST_F(BossContactTest, RestingOnTheBossDealsOneDamageAtOnceThenOnePerDamageRate) {

@@ -18,11 +18,11 @@ struct ShakeBehaviorTest : EngineFixture {
 
   void SetUp() override {
     cam = &world().create("camera");
-    cam->transform.localPosition = kRest;
+    cam->transform.setLocalPosition(kRest);
     shake = &cam->add<game::ShakeBehavior>();
     frame();
   }
-  bool atRest() const { return cam->transform.localPosition == kRest; }
+  bool atRest() const { return cam->transform.localPosition() == kRest; }
   // Frames until the object is back at rest, counting the frames it was away.
   int shakenFrames(double dt) {
     int n = 0;
@@ -61,10 +61,10 @@ TEST_F(ShakeBehaviorTest, EveryFrameOfAShakeIsAFreshOffsetWithinTheMagnitudeOnAl
   glm::vec3 lowest(1e9f), highest(-1e9f), previous = kRest;
   for (int i = 0; i < 100; ++i) {
     frame();
-    const glm::vec3 offset = cam->transform.localPosition - kRest;
+    const glm::vec3 offset = cam->transform.localPosition() - kRest;
     EXPECT_LE(glm::length(offset), 0.5f + 1e-5f);
-    EXPECT_NE(cam->transform.localPosition, previous);
-    previous = cam->transform.localPosition;
+    EXPECT_NE(cam->transform.localPosition(), previous);
+    previous = cam->transform.localPosition();
     lowest = glm::min(lowest, offset);
     highest = glm::max(highest, offset);
   }
@@ -76,18 +76,18 @@ TEST_F(ShakeBehaviorTest, EveryFrameOfAShakeIsAFreshOffsetWithinTheMagnitudeOnAl
 }
 
 TEST_F(ShakeBehaviorTest, AtRestTheObjectIsHeldAtTheRestingPlaceTakenWhenEnabled) {
-  cam->transform.localPosition = {5, 5, 5};
+  cam->transform.setLocalPosition({5, 5, 5});
   frame();
   EXPECT_TRUE(atRest());
 
   // A new resting place is taken when the component is enabled again.
   shake->setEnabled(false);
-  cam->transform.localPosition = {3, 0, -10};
+  cam->transform.setLocalPosition({3, 0, -10});
   shake->setEnabled(true);
   EXPECT_EQ(shake->initialPosition, glm::vec3(3, 0, -10));
   shake->TriggerShake();
   frames(20);
-  EXPECT_EQ(cam->transform.localPosition, glm::vec3(3, 0, -10));
+  EXPECT_EQ(cam->transform.localPosition(), glm::vec3(3, 0, -10));
 }
 
 TEST_F(ShakeBehaviorTest, AShakeOfNoTimeOrLessStopsARunningShakeOnTheNextFrame) {
@@ -118,8 +118,8 @@ TEST_F(ShakeBehaviorTest, AtTimeScaleZeroAShakeJittersOnAndNeverRunsOut) {
   glm::vec3 previous = kRest;
   for (int i = 0; i < 120; ++i) {
     frame();
-    EXPECT_NE(cam->transform.localPosition, previous);
-    previous = cam->transform.localPosition;
+    EXPECT_NE(cam->transform.localPosition(), previous);
+    previous = cam->transform.localPosition();
   }
   EXPECT_FLOAT_EQ(shake->shakeDuration, 0.2f);
   engine.time.setTimeScale(1);
@@ -129,16 +129,16 @@ TEST_F(ShakeBehaviorTest, AtTimeScaleZeroAShakeJittersOnAndNeverRunsOut) {
 TEST_F(ShakeBehaviorTest, ShakesTheObjectItIsGivenAndLeavesItsOwnAlone) {
   world().beginBuild();
   eng::Object& holder = world().create("holder");
-  holder.transform.localPosition = {7, 7, 7};
+  holder.transform.setLocalPosition({7, 7, 7});
   eng::Object& jug = world().create("jug");
-  jug.transform.localPosition = {-1, -1, 0};
+  jug.transform.setLocalPosition({-1, -1, 0});
   auto& s = holder.add<game::ShakeBehavior>();
   s.transform = jug;
   world().endBuild();
   s.ShakeJug(1);
   frames(5);
-  EXPECT_NE(jug.transform.localPosition, glm::vec3(-1, -1, 0));
-  EXPECT_EQ(holder.transform.localPosition, glm::vec3(7, 7, 7));
+  EXPECT_NE(jug.transform.localPosition(), glm::vec3(-1, -1, 0));
+  EXPECT_EQ(holder.transform.localPosition(), glm::vec3(7, 7, 7));
   EXPECT_EQ(s.initialPosition, glm::vec3(-1, -1, 0));
 }
 

@@ -38,7 +38,7 @@ struct RunBossFight : RunFixture {
     gm->newParent = container;
     mover = &plain("Knife").add<game::SASPlayer>();
     eng::Object& b = plain("Boss");
-    b.transform.localPosition = {0, 5, 0};
+    b.transform.setLocalPosition({0, 5, 0});
     boss = &b.add<game::boss0>();
     boss->fireRate = sceneRate;
     eng::Object& seed = world().createTemplate("Seed");
@@ -137,7 +137,7 @@ TEST_F(RunFixture, TheEndMarkerCallsTheBossOnceWhileTheContainerCarriesIt) {
   eng::Object& show = plain("BossShow", false);
   cc.bossShowpanel = show;
   eng::Object& marker = plain("Marker");
-  marker.transform.localPosition = {0, -5, 0};
+  marker.transform.setLocalPosition({0, -5, 0});
   marker.add<game::WinningImage>().canvesclick = cc;
   build();
   EXPECT_EQ(marker.parent(), &container);

@@ -119,10 +119,10 @@ struct Formations : RunFixture {
   }
   eng::Object& formation(int markers, glm::vec3 at = {0, 4, 0}) {
     eng::Object& f = plain("Formation");
-    f.transform.localPosition = at;
+    f.transform.setLocalPosition(at);
     for (int m = 0; m < markers; ++m) {
       eng::Object& marker = world().create("Marker", &f);
-      marker.transform.localPosition = {float(m), 0, 0};
+      marker.transform.setLocalPosition({float(m), 0, 0});
       marker.add<eng::MeshRenderer>();
     }
     f.add<game::RAndomFruitFirst>();
@@ -148,7 +148,7 @@ TEST_F(Formations, OneKindPerFormationDrawnSmallerForKindZero) {
       }
       ++fruit;
       EXPECT_EQ(child->get<eng::SpriteRenderer>()->sprite, kinds[size_t(rf->f)]->name());
-      EXPECT_FLOAT_EQ(child->transform.localScale.x, rf->f == 0 ? 0.4f : 0.6f);
+      EXPECT_FLOAT_EQ(child->transform.localScale().x, rf->f == 0 ? 0.4f : 0.6f);
     }
     EXPECT_EQ(fruit, 5);
   }
@@ -177,7 +177,7 @@ struct Cutting : RunFixture {
     juice = &fillImage("Juice", 0.f);
     gm->juice_fill = *juice;
     fruit = &plain("Fruit");
-    fruit->transform.localPosition = {1, 2, 0};
+    fruit->transform.setLocalPosition({1, 2, 0});
     auto& cut = fruit->add<game::frute_cut>();
     for (int side = 0; side < 2; ++side) {
       eng::Object& half = world().createTemplate(side ? "Right" : "Left");

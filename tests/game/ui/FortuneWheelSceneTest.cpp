@@ -90,7 +90,7 @@ TEST_F(FortuneWheelSceneTest, ClosePanelShrinksThePanelAwayAndClosesIt) {
   close.get<eng::Button>()->click();
   frames(15);
   EXPECT_TRUE(panel->activeInHierarchy());
-  EXPECT_LT(obj("Canvas/wheel/Content").transform.localScale.x, 1.f);
+  EXPECT_LT(obj("Canvas/wheel/Content").transform.localScale().x, 1.f);
   runUntil(engine.time.unscaledTime + 0.4);
   EXPECT_FALSE(panel->activeInHierarchy());
   // The store's way to the wheel leads to this panel.

@@ -116,7 +116,7 @@ TEST_F(StorePanelTest, CloseControlShrinksThePanelAwayThenClosesIt) {
   }
   const double closedAt = engine.time.unscaledTime;
   frames(15);
-  const float scale = obj(std::string(kPanel) + "/Content").transform.localScale.x;
+  const float scale = obj(std::string(kPanel) + "/Content").transform.localScale().x;
   EXPECT_LT(scale, 1.f);
   EXPECT_GT(scale, 0.f);
   EXPECT_TRUE(obj(kPanel).activeSelf());

@@ -63,7 +63,7 @@ TEST_F(PanelMotionTest, TheEntranceMovesTheCardAndFadesEverythingBelowWhileTheir
   EXPECT_NEAR(board->color.a, u, 1e-5f);
   EXPECT_NEAR(dim->color.a, 0.5f * u, 1e-5f) << "the dim keeps its own alpha as the base";
   EXPECT_NEAR(prop->color.a, u, 1e-5f);
-  EXPECT_EQ(panel->transform.localPosition, glm::vec3(0.f));
+  EXPECT_EQ(panel->transform.localPosition(), glm::vec3(0.f));
   EXPECT_EQ(prop->object().transform.position(), glm::vec3(2.f, 3.f, 0.f)) << "canvas units moved a world prop";
 
   // Someone recolours the caption halfway: that is its look from now on.

@@ -208,7 +208,7 @@ TEST_F(RunWidgets, ADrainingImageEmptiesInTwoAndAHalfSeconds) {
 
 TEST_F(RunWidgets, AFlyingPictureLandsOnItsTargetAndVanishes) {
   eng::Object& target = world().create("target");
-  target.transform.localPosition = {3, 4, 0};
+  target.transform.setLocalPosition({3, 4, 0});
   eng::Object& picture = world().create("picture");
   auto& fly = picture.add<game::move_score>();
   fly.target = target;
