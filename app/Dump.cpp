@@ -61,7 +61,7 @@ Json colliders(const eng::Object& o) {
   Json list = Json::array();
   for (const eng::Component* c : o.components())
     if (const auto* col = dynamic_cast<const eng::Collider2D*>(c); col && !c->destroyed())
-      list.push_back({{"type", std::string(c->typeName())}, {"enabled", col->enabled()}, {"isTrigger", col->isTrigger}});
+      list.push_back({{"type", std::string(c->typeName())}, {"enabled", col->enabled()}, {"isTrigger", col->isTrigger()}});
   return list;
 }
 

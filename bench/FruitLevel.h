@@ -67,11 +67,11 @@ public:
     o.setParent(&layer, true);
     o.get<eng::SpriteRenderer>()->setEnabled(true);
     auto* rb = o.get<eng::Rigidbody2D>();
-    rb->simulated = true;
-    rb->bodyType = eng::RigidbodyType2D::Dynamic;
-    rb->velocity = pxVel(400.f * side, -300.f);
+    rb->setSimulated(true);
+    rb->setBodyType(eng::RigidbodyType2D::Dynamic);
+    rb->setVelocity(pxVel(400.f * side, -300.f));
     // Screen angles turn clockwise with y down; the world's turn the other way.
-    rb->angularVelocity = -glm::degrees(kHalfSpinRadPerSecond * side);
+    rb->setAngularVelocity(-glm::degrees(kHalfSpinRadPerSecond * side));
     body_ = *rb;
     o.get<eng::CircleCollider2D>()->setEnabled(true);
     setEnabled(true);
@@ -91,11 +91,11 @@ public:
     const float len = glm::length(toJug);
     const glm::vec2 dir = len > 0.f ? toJug / len : glm::vec2(0.f);
     const float speed = kHalfSpeed / kPxPerUnit;
-    rb->velocity += kHalfSteer * (speed * dir - rb->velocity);
+    rb->setVelocity(rb->velocity() + kHalfSteer * (speed * dir - rb->velocity()));
   }
 
   void onTriggerEnter(eng::Collider2D& other) override {
-    if (gone_ || other.categoryBits != kJugLayer) return;
+    if (gone_ || other.categoryBits() != kJugLayer) return;
     ++tally->halvesJug;
     leave();
   }
@@ -133,7 +133,7 @@ public:
   }
 
   void onTriggerEnter(eng::Collider2D& other) override {
-    if (cut_ || other.categoryBits != kKnifeLayer) return;
+    if (cut_ || other.categoryBits() != kKnifeLayer) return;
     cut_ = true;
     ++tally->cut;
     halfL->get<Half>()->release(*layer, -1.f);
@@ -183,10 +183,10 @@ inline eng::Object& buildFruitTemplate(eng::World& world, eng::Object& layer, fl
   fruit.tally = &tally;
   fruit.layer = layer;
   auto& trigger = root.add<eng::CircleCollider2D>();
-  trigger.radius = 60.f / kPxPerUnit;
-  trigger.isTrigger = true;
-  trigger.categoryBits = kFruitLayer;
-  trigger.maskBits = kKnifeLayer;
+  trigger.setRadius(60.f / kPxPerUnit);
+  trigger.setIsTrigger(true);
+  trigger.setCategoryBits(kFruitLayer);
+  trigger.setMaskBits(kKnifeLayer);
 
   eng::Object& whole = world.create("whole", &root);
   whole.add<eng::SpriteRenderer>().sprite = "fruit";
@@ -198,14 +198,14 @@ inline eng::Object& buildFruitTemplate(eng::World& world, eng::Object& layer, fl
     sprite.sprite = "fruit half";
     sprite.setEnabled(false);
     auto& rb = h.add<eng::Rigidbody2D>();
-    rb.simulated = false;
-    rb.gravityScale = 0.f;
-    rb.drag = 0.f;
-    rb.angularDrag = 0.f;
+    rb.setSimulated(false);
+    rb.setGravityScale(0.f);
+    rb.setDrag(0.f);
+    rb.setAngularDrag(0.f);
     auto& circle = h.add<eng::CircleCollider2D>();
-    circle.radius = 40.f / kPxPerUnit;
-    circle.categoryBits = kHalfLayer;
-    circle.maskBits = kJugLayer;
+    circle.setRadius(40.f / kPxPerUnit);
+    circle.setCategoryBits(kHalfLayer);
+    circle.setMaskBits(kJugLayer);
     circle.setEnabled(false);
     auto& half = h.add<Half>();
     half.tally = &tally;
@@ -233,23 +233,23 @@ inline void buildLevel(eng::World& world, float left, int period, Tally& tally) 
   eng::Object& knife = world.create("knife");
   knife.transform.setLocalPosition(px(left + 540.f, 1400.f));
   auto& knifeBody = knife.add<eng::Rigidbody2D>();
-  knifeBody.bodyType = eng::RigidbodyType2D::Kinematic;
-  knifeBody.gravityScale = 0.f;
-  knifeBody.angularVelocity = -kKnifeTurnDegreesPerSecond;
+  knifeBody.setBodyType(eng::RigidbodyType2D::Kinematic);
+  knifeBody.setGravityScale(0.f);
+  knifeBody.setAngularVelocity(-kKnifeTurnDegreesPerSecond);
   auto& blade = knife.add<eng::CapsuleCollider2D>();
-  blade.size = {(300.f + 2.f * 20.f) / kPxPerUnit, 2.f * 20.f / kPxPerUnit};
-  blade.direction = eng::CapsuleDirection2D::Horizontal;
-  blade.isTrigger = true;
-  blade.categoryBits = kKnifeLayer;
-  blade.maskBits = kFruitLayer;
+  blade.setSize({(300.f + 2.f * 20.f) / kPxPerUnit, 2.f * 20.f / kPxPerUnit});
+  blade.setDirection(eng::CapsuleDirection2D::Horizontal);
+  blade.setIsTrigger(true);
+  blade.setCategoryBits(kKnifeLayer);
+  blade.setMaskBits(kFruitLayer);
 
   eng::Object& jug = world.create("jug");
   jug.transform.setLocalPosition(px(left + kJugPx.x, kJugPx.y));
   auto& mouth = jug.add<eng::CircleCollider2D>();
-  mouth.radius = 80.f / kPxPerUnit;
-  mouth.isTrigger = true;
-  mouth.categoryBits = kJugLayer;
-  mouth.maskBits = kHalfLayer;
+  mouth.setRadius(80.f / kPxPerUnit);
+  mouth.setIsTrigger(true);
+  mouth.setCategoryBits(kJugLayer);
+  mouth.setMaskBits(kHalfLayer);
 
   eng::Object& level = world.create("level");
   auto& spawner = level.add<Level>();

@@ -297,8 +297,8 @@ eng::Object& bulletTemplate(eng::World& w) {
   for (std::string_view name : art::kBulletLooks) looks.Bullets.emplace_back(name);
   bullet.add<game::Projectile>();
   auto& box = bullet.add<eng::BoxCollider2D>();
-  box.size = kBulletHitbox;
-  box.isTrigger = true;
+  box.setSize(kBulletHitbox);
+  box.setIsTrigger(true);
   layers::bullet(box);
   box.setEnabled(false);  // armed a second after it leaves
 
@@ -400,7 +400,7 @@ eng::Object& buildBoss(eng::World& w, int index, const Shared& shared) {
   hitbox.setTag("Boss");
   hitbox.transform.setLocalPosition({look.colliderOffset, 0.f});
   auto& circle = hitbox.add<eng::CircleCollider2D>();
-  circle.radius = look.colliderRadius;
+  circle.setRadius(look.colliderRadius);
   layers::boss(circle);
   boss.col = circle;
 

@@ -172,9 +172,9 @@ void buildJug(eng::World& w, game::JugFill& jf, eng::Object& jug) {
   jf.jugAnim = pop;
 
   auto& mouth = jug.add<eng::BoxCollider2D>();
-  mouth.size = kMouthSize;
-  mouth.offset = kMouthOffset;
-  mouth.isTrigger = true;
+  mouth.setSize(kMouthSize);
+  mouth.setOffset(kMouthOffset);
+  mouth.setIsTrigger(true);
   layers::jug(mouth);
 
   eng::Object& served = sprite(w, &jug, "glassObj", kServedGlassAt, "glass", kGlassSize, kJugLayer, kOrderJuice);

@@ -142,8 +142,8 @@ eng::Object& hazard(eng::World& w, const std::string& name, const HurdleArt& art
   eng::Object& hitbox = w.create("Hitbox", &look);
   hitbox.setTag(tag);
   auto& box = hitbox.add<eng::BoxCollider2D>();
-  box.size = art.hitbox;
-  box.isTrigger = true;
+  box.setSize(art.hitbox);
+  box.setIsTrigger(true);
   layers::playThing(box);
   return r;
 }
@@ -163,13 +163,13 @@ KnifeParts buildKnife(eng::World& w, eng::Object& player, game::GameManager& gm,
   // The boss's body is solid and must meet the knife as a collision; everything else the knife
   // meets is a trigger and still arrives as a trigger contact.
   if (auto* capsule = player.get<eng::CapsuleCollider2D>()) {
-    capsule->isTrigger = false;
+    capsule->setIsTrigger(false);
     layers::knife(*capsule);
   }
   // Moved by its transform (the drag), yet it must meet colliders that have no body of their own.
   auto* body = player.get<eng::Rigidbody2D>();
   if (!body) body = &player.add<eng::Rigidbody2D>();
-  body->bodyType = eng::RigidbodyType2D::Kinematic;
+  body->setBodyType(eng::RigidbodyType2D::Kinematic);
 
   // The blade's art moves onto the spinning part.
   std::string art = "knife_0";
@@ -273,8 +273,8 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
   eng::Object& hitbox = w.create("Hitbox", &body);
   hitbox.setTag("Bee");
   auto& box = hitbox.add<eng::BoxCollider2D>();
-  box.size = kBeeHitbox;
-  box.isTrigger = true;
+  box.setSize(kBeeHitbox);
+  box.setIsTrigger(true);
   layers::playThing(box);
   box.setEnabled(false);  // armed a moment after the bee flies in
   death.bxc = box;
@@ -290,10 +290,10 @@ HazardTemplates buildHazardTemplates(eng::World& w, eng::Object& canvas, game::T
 
   eng::Object& zone = w.create("RemoveFruits");
   zone.transform.setLocalPosition(kRemovalZoneAt);
-  zone.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+  zone.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
   auto& area = zone.add<eng::BoxCollider2D>();
-  area.size = kRemovalZoneSize;
-  area.isTrigger = true;
+  area.setSize(kRemovalZoneSize);
+  area.setIsTrigger(true);
   layers::zone(area);
   zone.add<game::RemoveFruits>().tc = tc;
   t.removalZone = &zone;

@@ -20,33 +20,33 @@ inline constexpr uint16_t kBullet = 1u << 7;     // the boss's bullets
 inline constexpr uint16_t kFragment = 1u << 15;
 
 inline void knife(eng::Collider2D& c) {
-  c.categoryBits = kKnife;
-  c.maskBits = uint16_t(0xFFFF & ~(kHalf | kJug | kZone));
+  c.setCategoryBits(kKnife);
+  c.setMaskBits(uint16_t(0xFFFF & ~(kHalf | kJug | kZone)));
 }
 inline void playThing(eng::Collider2D& c) {
-  c.categoryBits = kPlayThing;
-  c.maskBits = kKnife | kZone | kDefault;
+  c.setCategoryBits(kPlayThing);
+  c.setMaskBits(kKnife | kZone | kDefault);
 }
 inline void half(eng::Collider2D& c) {
-  c.categoryBits = kHalf;
-  c.maskBits = kJug;
+  c.setCategoryBits(kHalf);
+  c.setMaskBits(kJug);
 }
 inline void jug(eng::Collider2D& c) {
-  c.categoryBits = kJug;
-  c.maskBits = kHalf;
+  c.setCategoryBits(kJug);
+  c.setMaskBits(kHalf);
 }
 // The boss's body and bullets only matter to the knife.
 inline void boss(eng::Collider2D& c) {
-  c.categoryBits = kBoss;
-  c.maskBits = kKnife;
+  c.setCategoryBits(kBoss);
+  c.setMaskBits(kKnife);
 }
 inline void bullet(eng::Collider2D& c) {
-  c.categoryBits = kBullet;
-  c.maskBits = kKnife;
+  c.setCategoryBits(kBullet);
+  c.setMaskBits(kKnife);
 }
 inline void zone(eng::Collider2D& c) {
-  c.categoryBits = kZone;
-  c.maskBits = kPlayThing;
+  c.setCategoryBits(kZone);
+  c.setMaskBits(kPlayThing);
 }
 
 }  // namespace scenes::layers

@@ -93,12 +93,12 @@ eng::Object& half(eng::World& w, eng::Object& fruit, const char* name, float sid
   h.setTag("HalfCut");
   h.add<eng::Animator>().controller = controller;
   auto& box = h.add<eng::BoxCollider2D>();
-  box.size = {kFruitSize.x / 2, kFruitSize.y};
-  box.isTrigger = true;  // halves pass into the jug; they knock nothing about on the way
+  box.setSize({kFruitSize.x / 2, kFruitSize.y});
+  box.setIsTrigger(true);  // halves pass into the jug; they knock nothing about on the way
   layers::half(box);
   box.setEnabled(false);  // the cut switches it on
   auto& body = h.add<eng::Rigidbody2D>();
-  body.gravityScale = 0.f;  // the cut steers the halves to the jug; gravity would fight it
+  body.setGravityScale(0.f);  // the cut steers the halves to the jug; gravity would fight it
   h.setActive(false);
   return h;
 }
@@ -173,10 +173,10 @@ eng::Object& fruitTemplate(eng::World& w, char c) {
   letter.sortingOrder = 5;
   letter.keepUpright = true;
   auto& trigger = fruit.add<eng::CircleCollider2D>();
-  trigger.radius = kFruitSize.x * 0.45f;
-  trigger.isTrigger = true;
+  trigger.setRadius(kFruitSize.x * 0.45f);
+  trigger.setIsTrigger(true);
   layers::playThing(trigger);
-  fruit.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+  fruit.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
   fruit.add<game::MyCollect>();
   half(w, fruit, "HalfL", -1.f, leftHalf());
   half(w, fruit, "HalfR", 1.f, rightHalf());

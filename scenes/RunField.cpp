@@ -103,10 +103,10 @@ void buildTemplates(eng::World& w, game::MyGameManager& gm) {
     eng::Object& f = templateSprite(w, base, base, whole, kFruitLayer);
     f.setTag("RunFruit");
     auto& body = f.add<eng::CircleCollider2D>();
-    body.radius = kFruitRadius;
-    body.isTrigger = true;
-    body.categoryBits = kThingBits;
-    body.maskBits = kKnifeBits;
+    body.setRadius(kFruitRadius);
+    body.setIsTrigger(true);
+    body.setCategoryBits(kThingBits);
+    body.setMaskBits(kKnifeBits);
     auto& cut = f.add<game::frute_cut>();
 
     for (int side = 0; side < 2; ++side) {
@@ -142,10 +142,10 @@ void buildTemplates(eng::World& w, game::MyGameManager& gm) {
     eng::Object& o = templateSprite(w, std::string("Obstacle_") + a.sprite, a.sprite, a.size, kFruitLayer);
     o.setTag("RunObstacle");
     auto& box = o.add<eng::BoxCollider2D>();
-    box.size = a.hitbox;
-    box.isTrigger = true;
-    box.categoryBits = kThingBits;
-    box.maskBits = kKnifeBits;
+    box.setSize(a.hitbox);
+    box.setIsTrigger(true);
+    box.setCategoryBits(kThingBits);
+    box.setMaskBits(kKnifeBits);
     o.add<game::obstical>().explosion = boom;
     o.add<game::ObstacleGoDown>();
     gm.obstacles.push_back(o);
@@ -200,10 +200,10 @@ std::vector<eng::ObjectRef> buildBosses(eng::World& w, game::MyGameManager& gm, 
   eng::Object& seed = templateSprite(w, "Seed", "bullet_0", {0.6f, 0.6f}, kSeedLayer);
   seed.setTag("RunSeed");
   auto& seedBody = seed.add<eng::CircleCollider2D>();
-  seedBody.radius = kSeedRadius;
-  seedBody.isTrigger = true;
-  seedBody.categoryBits = kThingBits;
-  seedBody.maskBits = kKnifeBits;
+  seedBody.setRadius(kSeedRadius);
+  seedBody.setIsTrigger(true);
+  seedBody.setCategoryBits(kThingBits);
+  seedBody.setMaskBits(kKnifeBits);
   seed.add<game::sead>();
   // The seeds fall past the bottom edge; the fruit's fall driver takes them away there.
   seed.add<game::destory_frute>();
@@ -243,20 +243,20 @@ std::vector<eng::ObjectRef> buildBosses(eng::World& w, game::MyGameManager& gm, 
            kBossLayer, 1);
     boss.setTag("RunBoss");
     auto& body = boss.add<eng::CircleCollider2D>();
-    body.offset = look.colliderOffset * k;
-    body.radius = look.colliderRadius * k;
-    body.isTrigger = true;
-    body.categoryBits = kBossBits;
-    body.maskBits = kBladeBits;
+    body.setOffset(look.colliderOffset * k);
+    body.setRadius(look.colliderRadius * k);
+    body.setIsTrigger(true);
+    body.setCategoryBits(kBossBits);
+    body.setMaskBits(kBladeBits);
 
     eng::Object& alarm = w.create("Alarm", &boss);
     alarm.setTag("RunBossAlarm");
     alarm.transform.setLocalPosition({0.f, -1.7f, 0.f});
     auto& zone = alarm.add<eng::BoxCollider2D>();
-    zone.size = {8.f, 1.f};
-    zone.isTrigger = true;
-    zone.categoryBits = kThingBits;
-    zone.maskBits = kKnifeBits;
+    zone.setSize({8.f, 1.f});
+    zone.setIsTrigger(true);
+    zone.setCategoryBits(kThingBits);
+    zone.setMaskBits(kKnifeBits);
 
     auto& logic = boss.add<game::boss0>();
     logic.blut = seed;

@@ -112,7 +112,7 @@ struct Scene0 {
     eng::Object& player = sprite(w, nullptr, "player", kKnifeHome, "knife_0", {0.9f, 3.6f}, 5);
     player.setTag("Player");
     auto& capsule = player.add<eng::CapsuleCollider2D>();
-    capsule.size = {0.5f, 3.4f};
+    capsule.setSize({0.5f, 3.4f});
     gm->playerCollider = capsule;
     gm->pc = player.add<game::PlayerCollision>();
     gm->player = player;

@@ -106,10 +106,10 @@ struct Scene1 {
     // stays off, as none of the run's tags are its own.
     player.add<game::PlayerCollision>().setEnabled(false);
     auto& capsule = player.add<eng::CapsuleCollider2D>();
-    capsule.size = {0.34f, 1.8f};
-    capsule.categoryBits = kKnifeBits;
-    capsule.maskBits = kThingBits;
-    player.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+    capsule.setSize({0.34f, 1.8f});
+    capsule.setCategoryBits(kKnifeBits);
+    capsule.setMaskBits(kThingBits);
+    player.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
     auto& mover = player.add<game::SASPlayer>();
     mover.moveArea = {kKnifeBox.x, kKnifeBox.y, kKnifeBox.width, kKnifeBox.height};
     // A swipe of the full screen height carries the knife the camera's full height at speed 3.
@@ -127,11 +127,11 @@ struct Scene1 {
     look.size = {0.45f, 0.45f};
     look.sortingLayer = 5;
     auto& edge = blade.add<eng::BoxCollider2D>();
-    edge.size = {0.3f, 0.4f};
-    edge.isTrigger = true;
-    edge.categoryBits = kBladeBits;
-    edge.maskBits = kBossBits;
-    blade.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+    edge.setSize({0.3f, 0.4f});
+    edge.setIsTrigger(true);
+    edge.setCategoryBits(kBladeBits);
+    edge.setMaskBits(kBossBits);
+    blade.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
     blade.add<game::BladeFlight>();
     player.add<game::KnifeVolley>().blade = blade;
 

@@ -137,8 +137,8 @@ eng::Object& tutorialHurdle(eng::World& w) {
   eng::Object& hitbox = w.create("Hitbox", &look);
   hitbox.setTag("Hurdle");
   auto& box = hitbox.add<eng::BoxCollider2D>();
-  box.size = kHurdleHitbox;
-  box.isTrigger = true;
+  box.setSize(kHurdleHitbox);
+  box.setIsTrigger(true);
   layers::playThing(box);
   return root;
 }

@@ -19,7 +19,7 @@ void ExplosionField::explodeAt(glm::vec2 worldPoint) {
     const glm::vec2 away = at - source;
     const float length = glm::length(away);
     const glm::vec2 direction = length > 1e-6f ? away / length : glm::vec2(0.f, 1.f);
-    body->velocity += direction * (force * (1.f - distance / radius));
+    body->setVelocity(body->velocity() + direction * (force * (1.f - distance / radius)));
   }
 }
 

@@ -99,13 +99,13 @@ void SpriteShatter::shatter() {
       art.flipY = sr->flipY;
 
       auto& body = piece.add<Rigidbody2D>();
-      body.useAutoMass = true;
-      body.angularVelocity = e.random.range(-spin, spin);
+      body.setUseAutoMass(true);
+      body.setAngularVelocity(e.random.range(-spin, spin));
       auto& box = piece.add<BoxCollider2D>();
-      box.size = pieceSize - inset;
-      box.density = density;
-      box.categoryBits = categoryBits;
-      box.maskBits = maskBits;
+      box.setSize(pieceSize - inset);
+      box.setDensity(density);
+      box.setCategoryBits(categoryBits);
+      box.setMaskBits(maskBits);
 
       auto& fragment = piece.add<ShatterFragment>();
       fragment.lifetime = lifetime;

@@ -71,8 +71,8 @@ float extentOf(const detail::ShapeParts& parts, int n) {
 }
 
 detail::FixtureParams paramsOf(const Collider2D& c) {
-  return {c.isTrigger, std::max(c.density, 0.f), std::max(c.friction, 0.f), std::max(c.bounciness, 0.f), c.categoryBits,
-          c.maskBits};
+  return {c.isTrigger(), std::max(c.density(), 0.f), std::max(c.friction(), 0.f), std::max(c.bounciness(), 0.f),
+          c.categoryBits(), c.maskBits()};
 }
 
 void writeShape(b2Fixture* f, const detail::ShapePart& part) {
@@ -217,7 +217,7 @@ void Physics2D::integrate3D(float h) {
 }
 
 void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
-  if (b.rb) applyConfig(*b.rb, false);
+  if (b.rb && b.rb->state_.configDirty) applyConfig(*b.rb, false);
   b2Body* body = b.b2;
   if (!body->IsEnabled()) return;
   const detail::Pose pose = worldPose(*b.owner);
@@ -362,7 +362,7 @@ void Physics2D::writeBack() {
     const glm::vec2 pos = toGlm(body->GetPosition());
     const float angle = body->GetAngle();
     if (pos != b->b2Position || angle != b->b2Angle) {
-      if (!b->solid && !steered && rb.velocity == glm::vec2(0.f) && rb.angularVelocity == 0.f) {
+      if (!b->solid && !steered && rb.velocity_ == glm::vec2(0.f) && rb.angularVelocity_ == 0.f) {
         // A kinematic body only moves when told: a dynamic body leaning on it nudged it by a hair.
         body->SetTransform(toB2(b->b2Position), b->b2Angle);
       } else {
@@ -382,18 +382,18 @@ void Physics2D::writeBack() {
     }
     if (steered) {
       // A queued move only lent its velocity for this step: the body goes on with its own.
-      body->SetLinearVelocity(toB2(rb.velocity));
-      body->SetAngularVelocity(glm::radians(rb.angularVelocity));
-      s.appliedVelocity = rb.velocity;
-      s.appliedAngular = rb.angularVelocity;
+      body->SetLinearVelocity(toB2(rb.velocity_));
+      body->SetAngularVelocity(glm::radians(rb.angularVelocity_));
+      s.appliedVelocity = rb.velocity_;
+      s.appliedAngular = rb.angularVelocity_;
     } else if (b->solid) {
-      rb.velocity = s.appliedVelocity = toGlm(body->GetLinearVelocity());
-      rb.angularVelocity = s.appliedAngular = glm::degrees(body->GetAngularVelocity());
-    } else if (toGlm(body->GetLinearVelocity()) != rb.velocity ||
-               body->GetAngularVelocity() != glm::radians(rb.angularVelocity)) {
+      rb.velocity_ = s.appliedVelocity = toGlm(body->GetLinearVelocity());
+      rb.angularVelocity_ = s.appliedAngular = glm::degrees(body->GetAngularVelocity());
+    } else if (toGlm(body->GetLinearVelocity()) != rb.velocity_ ||
+               body->GetAngularVelocity() != glm::radians(rb.angularVelocity_)) {
       // Contacts with dynamic bodies nudge even a kinematic body's velocity by a hair.
-      body->SetLinearVelocity(toB2(rb.velocity));
-      body->SetAngularVelocity(glm::radians(rb.angularVelocity));
+      body->SetLinearVelocity(toB2(rb.velocity_));
+      body->SetAngularVelocity(glm::radians(rb.angularVelocity_));
     }
     s.steeringMove = s.steeringTurn = false;
   }
@@ -434,10 +434,10 @@ detail::Body& Physics2D::ensureBody(Rigidbody2D& rb) {
   b.rb = &rb;
   b.synced = b.latest = worldPose(*b.owner);
   b2BodyDef def;
-  def.type = rb.bodyType == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
+  def.type = rb.bodyType() == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
   def.position.Set(b.synced.position.x, b.synced.position.y);
   def.angle = angleOf(b.synced.rotation);
-  def.enabled = rb.simulated;
+  def.enabled = rb.simulated();
   def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
   b.b2 = world_->CreateBody(&def);
   b.b2Position = toGlm(def.position);
@@ -450,7 +450,9 @@ detail::Body& Physics2D::ensureBody(Rigidbody2D& rb) {
 
 void Physics2D::applyConfig(Rigidbody2D& rb, bool force) {
   Rigidbody2D::State& s = rb.state_;
-  const Rigidbody2D::Config cfg = rb.config();
+  s.configDirty = false;
+  ++counters_.configsApplied;
+  const Rigidbody2D::Config& cfg = rb.config_;
   if (!force && cfg == s.applied) return;
   detail::Body& b = s.body;
   b2Body* body = b.b2;
@@ -478,20 +480,20 @@ void Physics2D::applyVelocity(Rigidbody2D& rb) {
   Rigidbody2D::State& s = rb.state_;
   b2Body* body = s.body.b2;
   if (body->GetType() == b2_staticBody) return;
-  if (s.pushVelocity || rb.velocity != s.appliedVelocity) {
-    body->SetLinearVelocity(toB2(rb.velocity));
-    s.appliedVelocity = rb.velocity;
+  if (s.pushVelocity || rb.velocity_ != s.appliedVelocity) {
+    body->SetLinearVelocity(toB2(rb.velocity_));
+    s.appliedVelocity = rb.velocity_;
   }
-  if (s.pushVelocity || rb.angularVelocity != s.appliedAngular) {
-    body->SetAngularVelocity(glm::radians(rb.angularVelocity));
-    s.appliedAngular = rb.angularVelocity;
+  if (s.pushVelocity || rb.angularVelocity_ != s.appliedAngular) {
+    body->SetAngularVelocity(glm::radians(rb.angularVelocity_));
+    s.appliedAngular = rb.angularVelocity_;
   }
   s.pushVelocity = false;
 }
 
 void Physics2D::applyNow(Rigidbody2D& rb) {
   if (!rb.state_.body.b2) return;
-  applyConfig(rb, false);
+  if (rb.state_.configDirty) applyConfig(rb, false);
   applyVelocity(rb);
 }
 
@@ -502,16 +504,16 @@ void Physics2D::updateMass(detail::Body& b) {
   if (!b.rb) return;
   b2MassData md;
   body->GetMassData(&md);
-  if (b.rb->bodyType == RigidbodyType2D::Kinematic) {
+  if (b.rb->bodyType() == RigidbodyType2D::Kinematic) {
     md.mass = kKinematicMass;
     md.I = 0.f;  // fixed rotation
     body->SetMassData(&md);
     return;
   }
-  if (b.rb->useAutoMass) return;
+  if (b.rb->useAutoMass()) return;
   // Box2D's inertia is about the body origin; scale the part about the centre of mass.
   const float m0 = md.mass;
-  const float m = std::max(b.rb->mass, 1e-6f);
+  const float m = std::max(b.rb->mass(), 1e-6f);
   const float cc = b2Dot(md.center, md.center);
   const float iCenter = (md.I - m0 * cc) * (m / m0);
   md.mass = m;
@@ -600,7 +602,9 @@ int Physics2D::partsInBody(const Collider2D& c, const detail::Body& b, detail::S
 void Physics2D::createFixtures(Collider2D& c) {
   detail::ColliderState& s = c.state_;
   s.partCount = partsInBody(c, *s.body, s.parts);
+  s.scaleMadeFor = glm::vec2(s.body->latest.scale);
   s.params = paramsOf(c);
+  s.shapeDirty = s.paramsDirty = false;
   if (s.body == &s.own) s.own.extent = extentOf(s.parts, s.partCount);
   for (int i = 0; i < s.partCount; ++i) {
     const detail::ShapePart& part = s.parts[i];
@@ -636,25 +640,43 @@ void Physics2D::destroyFixtures(Collider2D& c) {
 }
 
 bool Physics2D::refreshFixtures(Collider2D& c) {
+  const detail::ColliderState& s = c.state_;
+  // A collider on a child of its body's object is placed by the child's pose, which anything may
+  // move: only there are the parts worked out every time.
+  const bool onChild = &c.object() != s.body->owner;
+  if (!s.shapeDirty && !s.paramsDirty && !onChild && glm::vec2(s.body->latest.scale) == s.scaleMadeFor) return false;
+  return applyColliderChanges(c, onChild);
+}
+
+bool Physics2D::applyColliderChanges(Collider2D& c, bool onChild) {
   detail::ColliderState& s = c.state_;
-  detail::ShapeParts parts;
-  const int n = partsInBody(c, *s.body, parts);
+  ++counters_.collidersRefreshed;
+  const glm::vec2 scale(s.body->latest.scale);
   bool reshaped = false;
-  bool sameKinds = n == s.partCount;
-  for (int i = 0; sameKinds && i < n; ++i) sameKinds = parts[i].kind == s.parts[i].kind;
-  if (!sameKinds) {
-    destroyFixtures(c);
-    createFixtures(c);
-    return true;
-  }
-  for (int i = 0; i < n; ++i)
-    if (!(parts[i] == s.parts[i])) {
-      // In place, so the contacts that still touch go on.
-      writeShape(s.fixtures[i], parts[i]);
-      s.parts[i] = parts[i];
-      reshaped = true;
+  const int n = s.partCount;
+  if (s.shapeDirty || onChild || scale != s.scaleMadeFor) {
+    detail::ShapeParts parts;
+    const int made = partsInBody(c, *s.body, parts);
+    bool sameKinds = made == n;
+    for (int i = 0; sameKinds && i < n; ++i) sameKinds = parts[i].kind == s.parts[i].kind;
+    if (!sameKinds) {
+      destroyFixtures(c);
+      createFixtures(c);
+      return true;
     }
-  if (reshaped && s.body == &s.own) s.own.extent = extentOf(s.parts, n);
+    for (int i = 0; i < n; ++i)
+      if (!(parts[i] == s.parts[i])) {
+        // In place, so the contacts that still touch go on.
+        writeShape(s.fixtures[i], parts[i]);
+        s.parts[i] = parts[i];
+        reshaped = true;
+      }
+    if (reshaped && s.body == &s.own) s.own.extent = extentOf(s.parts, n);
+    s.scaleMadeFor = scale;
+    s.shapeDirty = false;
+  }
+  if (!s.paramsDirty) return reshaped;
+  s.paramsDirty = false;
   const detail::FixtureParams params = paramsOf(c);
   if (!(params == s.params)) {
     b2Filter filter;

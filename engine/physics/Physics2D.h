@@ -3,10 +3,13 @@
 //
 // One fixed step (Engine::tick calls step() after the FixedUpdates):
 //  1. 3D bodies move their transforms.
-//  2. Every registered body is brought up to date with its components: changed Rigidbody2D fields,
-//     changed collider shapes and filters, and the owner's world transform when it differs from the
-//     one last pushed or written back (objects move by their parents, by code and by animation as
-//     well as by physics). Unchanged bodies cost no Box2D call: SetTransform touches the broadphase.
+//  2. Every registered body is brought up to date with its components: the Rigidbody2D settings and
+//     collider shapes and filters whose setters ran (a shape also when its object's world scale is
+//     not the one it was made for), and the owner's world transform when it differs from the one
+//     last pushed or written back (objects move by their parents, by code and by animation as well
+//     as by physics). Each body takes its changes at its own turn in the visit, so Box2D sees them
+//     in the same order whoever set them when. Unchanged bodies cost no Box2D call: SetTransform
+//     touches the broadphase.
 //     A collider without a Rigidbody2D can only ever touch colliders on non-static bodies, so it is
 //     moved in Box2D only while it (at its old or its new place) is near one whose filter accepts
 //     it; elsewhere it waits, stale. A level full of scrolling triggers then costs the broadphase
@@ -95,6 +98,14 @@ public:
   size_t bodyCount() const { return rigid_.size() + loose_.size(); }
   size_t touchingPairCount() const;
 
+  // How often a body's settings were applied and a collider's shape or filter looked at again,
+  // since the service began: what the dirty marks save shows here (tests, benchmarks).
+  struct Counters {
+    uint64_t configsApplied = 0;
+    uint64_t collidersRefreshed = 0;
+  };
+  const Counters& counters() const { return counters_; }
+
 private:
   friend class Collider2D;
   friend class Rigidbody2D;
@@ -144,7 +155,10 @@ private:
   int partsInBody(const Collider2D& c, const detail::Body& b, detail::ShapeParts& out) const;
   void createFixtures(Collider2D& c);
   void destroyFixtures(Collider2D& c);
+  // Whether the collider's shape or filter changed in Box2D; the mass and broadphase boxes are the
+  // caller's to update.
   bool refreshFixtures(Collider2D& c);
+  bool applyColliderChanges(Collider2D& c, bool onChild);
 
   void integrate3D(float h);
   void syncBody(detail::Body& b, float h, bool stepping);
@@ -185,6 +199,7 @@ private:
   std::vector<uint32_t> freePairs_;
   std::vector<PairRef> begins_, ends_;
   std::vector<PairRef> beginsNow_, endsNow_;
+  Counters counters_;
 };
 
 }  // namespace eng

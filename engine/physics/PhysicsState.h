@@ -89,6 +89,9 @@ struct ColliderState {
   ShapeParts parts{};  // as last given to Box2D
   int partCount = 0;
   FixtureParams params;
+  glm::vec2 scaleMadeFor{0.f};  // the object's world scale the parts were made for
+  bool shapeDirty = false;      // a shape setter ran since the parts were made
+  bool paramsDirty = false;     // a trigger, material or filter setter ran since params were given
   std::vector<uint32_t> pairs;  // contact pairs this collider is in (slots in Physics2D)
 };
 

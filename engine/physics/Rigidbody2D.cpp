@@ -16,12 +16,12 @@ Physics2D* serviceOf(Physics2D* attachedTo) {
 
 void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) {
   Physics2D* p = serviceOf(state_.physics);
-  if (!p || !state_.body.b2 || bodyType != RigidbodyType2D::Dynamic) return;
+  if (!p || !state_.body.b2 || bodyType() != RigidbodyType2D::Dynamic) return;
   p->applyNow(*this);  // a velocity set just before must not be lost to the impulse
   b2Body* body = state_.body.b2;
   if (mode == ForceMode2D::Impulse) {
     body->ApplyLinearImpulseToCenter(b2Vec2(force.x, force.y), true);
-    velocity = state_.appliedVelocity = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+    velocity_ = state_.appliedVelocity = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
   } else {
     body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
   }
@@ -29,12 +29,12 @@ void Rigidbody2D::addForce(glm::vec2 force, ForceMode2D mode) {
 
 void Rigidbody2D::addTorque(float torque, ForceMode2D mode) {
   Physics2D* p = serviceOf(state_.physics);
-  if (!p || !state_.body.b2 || bodyType != RigidbodyType2D::Dynamic || freezeRotation) return;
+  if (!p || !state_.body.b2 || bodyType() != RigidbodyType2D::Dynamic || freezeRotation()) return;
   p->applyNow(*this);
   b2Body* body = state_.body.b2;
   if (mode == ForceMode2D::Impulse) {
     body->ApplyAngularImpulse(torque, true);
-    angularVelocity = state_.appliedAngular = glm::degrees(body->GetAngularVelocity());
+    angularVelocity_ = state_.appliedAngular = glm::degrees(body->GetAngularVelocity());
   } else {
     body->ApplyTorque(torque, true);
   }

@@ -1,10 +1,11 @@
 #pragma once
 // A 2D rigid body on Box2D. Colliders on its object and on its descendants ride on it.
 //
-// Every field is scene data that may also change at run time: physics reads the fields before each
-// step and applies what changed, and writes velocity and angularVelocity back after it, as a body
-// in a commercial engine exposes them. Units: world units (1 unit = 1 Box2D metre), seconds,
-// angularVelocity and rotations in degrees (counter-clockwise), torque in Box2D's N·m.
+// Every setting is scene data that may also change at run time. A setter marks the body, and the
+// next physics step (or a force, or syncTransforms) applies what changed, so a body nobody touched
+// costs no comparison of its settings. Physics writes velocity and angularVelocity back after each
+// step, as a body in a commercial engine exposes them. Units: world units (1 unit = 1 Box2D metre),
+// seconds, angularVelocity and rotations in degrees (counter-clockwise), torque in Box2D's N·m.
 //
 // Body types, as the game means them:
 // - Dynamic: moved by the simulation; its transform is written after each step. Moving its
@@ -27,16 +28,28 @@ enum class ForceMode2D : uint8_t { Force, Impulse };
 
 class Rigidbody2D : public ComponentOf<Rigidbody2D> {
 public:
-  RigidbodyType2D bodyType = RigidbodyType2D::Dynamic;
-  bool simulated = true;     // false: out of the simulation; its colliders touch nothing
-  float mass = 1.f;          // kg, unless useAutoMass
-  bool useAutoMass = false;  // mass from the colliders' area times their density
-  float gravityScale = 1.f;
-  float drag = 0.f;           // linear damping, per second
-  float angularDrag = 0.05f;  // angular damping, per second
-  bool freezeRotation = false;
-  glm::vec2 velocity{0.f};      // units per second
-  float angularVelocity = 0.f;  // degrees per second
+  RigidbodyType2D bodyType() const { return config_.type; }
+  bool simulated() const { return config_.simulated; }   // false: out of the simulation; its colliders touch nothing
+  float mass() const { return config_.mass; }            // kg, unless useAutoMass
+  bool useAutoMass() const { return config_.autoMass; }  // mass from the colliders' area times their density
+  float gravityScale() const { return config_.gravityScale; }
+  float drag() const { return config_.drag; }                // linear damping, per second
+  float angularDrag() const { return config_.angularDrag; }  // angular damping, per second
+  bool freezeRotation() const { return config_.freezeRotation; }
+  glm::vec2 velocity() const { return velocity_; }            // units per second
+  float angularVelocity() const { return angularVelocity_; }  // degrees per second
+
+  void setBodyType(RigidbodyType2D type) { changeConfig(config_.type, type); }
+  void setSimulated(bool on) { changeConfig(config_.simulated, on); }
+  void setMass(float kg) { changeConfig(config_.mass, kg); }
+  void setUseAutoMass(bool on) { changeConfig(config_.autoMass, on); }
+  void setGravityScale(float scale) { changeConfig(config_.gravityScale, scale); }
+  void setDrag(float perSecond) { changeConfig(config_.drag, perSecond); }
+  void setAngularDrag(float perSecond) { changeConfig(config_.angularDrag, perSecond); }
+  void setFreezeRotation(bool on) { changeConfig(config_.freezeRotation, on); }
+  // Box2D gets the new velocity at the next step, or at once before a force or an impulse.
+  void setVelocity(glm::vec2 unitsPerSecond) { velocity_ = unitsPerSecond; }
+  void setAngularVelocity(float degreesPerSecond) { angularVelocity_ = degreesPerSecond; }
 
   // Force: applied over the next step (N). Impulse: a change of momentum now (N·s).
   void addForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
@@ -58,17 +71,23 @@ public:
 private:
   friend class Physics2D;
   struct Config {
-    RigidbodyType2D type;
-    bool simulated;
-    float mass;
-    bool autoMass;
-    float gravityScale, drag, angularDrag;
-    bool freezeRotation;
+    RigidbodyType2D type = RigidbodyType2D::Dynamic;
+    bool simulated = true;
+    float mass = 1.f;
+    bool autoMass = false;
+    float gravityScale = 1.f, drag = 0.f, angularDrag = 0.05f;
+    bool freezeRotation = false;
     friend bool operator==(const Config&, const Config&) = default;
   };
-  Config config() const {
-    return {bodyType, simulated, mass, useAutoMass, gravityScale, drag, angularDrag, freezeRotation};
+  template <class T> void changeConfig(T& setting, T value) {
+    setting = value;
+    state_.configDirty = true;
   }
+
+  Config config_;
+  glm::vec2 velocity_{0.f};
+  float angularVelocity_ = 0.f;
+
   struct State {
     State() = default;
     State(const State&) {}
@@ -77,6 +96,7 @@ private:
     Physics2D* physics = nullptr;
     detail::Body body;
     Config applied{};
+    bool configDirty = false;        // a setter ran since the settings were last applied
     glm::vec2 appliedVelocity{0.f};  // the velocity fields as Box2D last had them
     float appliedAngular = 0.f;
     bool pushVelocity = true;

@@ -8,6 +8,11 @@
 
 namespace eng {
 
+namespace {
+// A component that none of the frame passes call never sits in their lists, whatever its state.
+bool hasPassWork(const Component& c) { return (c.hooks() & (kHookUpdate | kHookLateUpdate | kHookFixedUpdate)) != 0; }
+}  // namespace
+
 World* World::current_ = nullptr;
 
 namespace detail {
@@ -295,7 +300,7 @@ void World::onParentChanged(Object& o, Object* oldParent) {
 void World::onComponentAdded(Object& o, Component& c) {
   c.id_ = allocComponent(&c);
   c.object_ = &o;
-  listsChanged(o);
+  if (hasPassWork(c)) listsChanged(o);
   if (building_ == 0 && o.activeInHierarchy_) {
     c.awoken_ = true;
     c.awake();
@@ -308,7 +313,7 @@ void World::onComponentAdded(Object& o, Component& c) {
 }
 
 void World::onEnabledChanged(Component& c, bool on) {
-  listsChanged(*c.object_);
+  if (hasPassWork(c)) listsChanged(*c.object_);
   Object& o = *c.object_;
   if (building_ > 0 || !o.activeInHierarchy_ || c.destroyed_) return;
   if (on && !c.enabledCalled_) {
@@ -354,7 +359,7 @@ void World::destroy(Component& c) {
   // A lone component goes at the end of the frame like an object; mark it now so it gets no
   // more callbacks.
   c.destroyed_ = true;
-  listsChanged(*c.object_);
+  if (hasPassWork(c)) listsChanged(*c.object_);
   Object* o = c.object_;
   scheduler_.stopRoutinesOf(c);
   if (c.enabledCalled_) {

@@ -7,6 +7,8 @@
 // are rebuilt in hierarchy order at the start of a pass when something changed, so a component
 // added during a pass first runs in the next pass. Each root keeps its subtree's share of them, and
 // a change marks only its own root, so a spawn walks the tree it lands in, not the whole world.
+// Components that no pass calls (colliders, for one) are never listed: adding, switching or
+// destroying one marks nothing.
 #include <functional>
 #include <string>
 #include <string_view>

@@ -23,14 +23,14 @@ void Cut::update() {
   eng::Engine& e = eng::Engine::get();
   eng::Camera* cam = eng::Camera::main();
   if (!e.input.mouseButton(0) || !cam) {
-    rb->velocity = {0.f, 0.f};
+    rb->setVelocity({0.f, 0.f});
     return;
   }
   mousePosition = cam->screenToWorld(glm::vec3(e.input.mousePosition(), 0.f));
   const glm::vec2 to = glm::vec2(mousePosition) - glm::vec2(transform().position());
   const float length = glm::length(to);
   direction = length > kNoDirection ? to / length : glm::vec2(0.f);
-  rb->velocity = direction * moveSpeed;
+  rb->setVelocity(direction * moveSpeed);
 }
 
 }  // namespace game

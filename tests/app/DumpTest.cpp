@@ -150,7 +150,7 @@ TEST_F(DumpTest, ObjectsShowTheirTurnScalePictureCollidersAndAnimator) {
   look.color = {1, 0.5f, 0.25f, 1};
   body.add<eng::CircleCollider2D>();
   auto& sensor = body.add<eng::BoxCollider2D>();
-  sensor.isTrigger = true;
+  sensor.setIsTrigger(true);
   sensor.setEnabled(false);
   auto controller = std::make_shared<eng::AnimatorController>();
   controller->parameters = {{"Hit", eng::AnimParamType::Bool},

@@ -55,7 +55,7 @@ TEST_F(ExplosionFieldTest, PiecesWithinTheRadiusFlyOutwardTheFasterTheNearerAndO
   std::map<std::string, float> speed;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const glm::vec2 v = bodies[row.name]->velocity;
+    const glm::vec2 v = bodies[row.name]->velocity();
     speed[row.name] = glm::length(v);
     if (!row.pushed) {
       EXPECT_EQ(v, glm::vec2(0.f));
@@ -113,16 +113,16 @@ TEST_F(ExplosionFieldTest, AShockwaveShownAsAPictureBreaksThrowsItsPiecesOncePer
   shatter.shatter();
   ASSERT_FALSE(fragments().empty());
   for (eng::ShatterFragment* f : fragments())
-    EXPECT_EQ(f->object().get<eng::Rigidbody2D>()->velocity, glm::vec2(0.f)) << "nothing has pushed it yet";
+    EXPECT_EQ(f->object().get<eng::Rigidbody2D>()->velocity(), glm::vec2(0.f)) << "nothing has pushed it yet";
   frame();
   std::map<eng::ShatterFragment*, float> speed;
   for (eng::ShatterFragment* f : fragments()) {
-    speed[f] = glm::length(f->object().get<eng::Rigidbody2D>()->velocity);
+    speed[f] = glm::length(f->object().get<eng::Rigidbody2D>()->velocity());
     EXPECT_GT(speed[f], 0.5f);
   }
   frames(10);
   for (auto [f, was] : speed)
-    EXPECT_NEAR(glm::length(f->object().get<eng::Rigidbody2D>()->velocity), was, 0.05f) << "one blast, not one a step";
+    EXPECT_NEAR(glm::length(f->object().get<eng::Rigidbody2D>()->velocity()), was, 0.05f) << "one blast, not one a step";
 }
 
 }  // namespace

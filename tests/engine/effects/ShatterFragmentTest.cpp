@@ -64,8 +64,8 @@ TEST_F(ShatterFragmentTest, ABreakEveryLevelLeavesNoObjectsOrBodiesBehind) {
   eng::Object& floor = world().create("Floor");
   floor.transform.setLocalPosition({0.f, -4.f, 0.f});
   auto& ground = floor.add<eng::BoxCollider2D>();
-  ground.size = {20.f, 1.f};
-  ground.categoryBits = 0x8000;
+  ground.setSize({20.f, 1.f});
+  ground.setCategoryBits(0x8000);
   for (int i = 0; i < 3; ++i)
     picture("Boss" + std::to_string(i), {float(i) * 3.f - 3.f, 0.f}).invoke("shatter", 0.5 + i);
   frame();

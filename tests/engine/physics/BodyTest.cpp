@@ -44,7 +44,7 @@ TEST_F(BodyTest, DynamicBallFallsOntoAStaticBoxAndRestsThere) {
         ball = &world().create("ball");
         ball->transform.setLocalPosition({0.f, 3.f, 0.f});
         addBody(*ball, Body::Dynamic);
-        ball->add<eng::CircleCollider2D>().radius = 0.5f;
+        ball->add<eng::CircleCollider2D>().setRadius(0.5f);
         log(*ball);
         world().endBuild();
         break;
@@ -66,7 +66,7 @@ TEST_F(BodyTest, DynamicBallFallsOntoAStaticBoxAndRestsThere) {
     EXPECT_NEAR(ball->transform.position().y, 1.f, 0.03f) << "resting on the box (Box2D keeps a skin of 0.01)";
     EXPECT_NEAR(ball->transform.position().x, 0.f, 1e-4f);
     EXPECT_EQ(glm::vec2(ball->transform.position()), rb.position());
-    EXPECT_LT(glm::length(rb.velocity), 0.05f);
+    EXPECT_LT(glm::length(rb.velocity()), 0.05f);
     EXPECT_EQ(count("ball", "collisionEnter"), 1);
     EXPECT_EQ(count("ball", "collisionExit"), 0);
     EXPECT_GT(count("ball", "collisionStay"), 50);
@@ -94,25 +94,25 @@ TEST_F(BodyTest, HalvesMaskedToTheJugPassThroughEachOtherAndWallsButReachTheJug)
   auto half = [&](const char* name, float x, float vx) -> eng::Object& {
     eng::Object& o = make(name, {x, 0.f}, Shape::Circle, {0.5f, 0.5f}, false, Body::Dynamic);
     auto& col = *o.get<eng::Collider2D>();
-    col.categoryBits = kHalf;
-    col.maskBits = kJug;
+    col.setCategoryBits(kHalf);
+    col.setMaskBits(kJug);
     auto& rb = *o.get<eng::Rigidbody2D>();
-    rb.gravityScale = 0.f;
-    rb.velocity = {vx, 0.f};
+    rb.setGravityScale(0.f);
+    rb.setVelocity({vx, 0.f});
     return o;
   };
   eng::Object& left = half("left", -1.f, 2.f);
   eng::Object& right = half("right", 1.f, -2.f);
   make("wall", {0.f, 0.f}, Shape::Box, {0.2f, 3.f}, false);
   eng::Object& jug = make("jug", {1.8f, 0.f}, Shape::Circle, {0.6f, 0.6f}, true);
-  jug.get<eng::Collider2D>()->categoryBits = kJug;
-  jug.get<eng::Collider2D>()->maskBits = kHalf;
+  jug.get<eng::Collider2D>()->setCategoryBits(kJug);
+  jug.get<eng::Collider2D>()->setMaskBits(kHalf);
 
   steps(75);
   EXPECT_NEAR(left.transform.position().x, 2.f, 1e-3f);
   EXPECT_NEAR(right.transform.position().x, -2.f, 1e-3f);
-  EXPECT_EQ(left.get<eng::Rigidbody2D>()->velocity, glm::vec2(2.f, 0.f));
-  EXPECT_EQ(right.get<eng::Rigidbody2D>()->velocity, glm::vec2(-2.f, 0.f));
+  EXPECT_EQ(left.get<eng::Rigidbody2D>()->velocity(), glm::vec2(2.f, 0.f));
+  EXPECT_EQ(right.get<eng::Rigidbody2D>()->velocity(), glm::vec2(-2.f, 0.f));
   std::vector<std::string> seen;
   for (const ContactEvent& e : events)
     if (e.what.ends_with("Enter") || e.what.ends_with("Exit")) seen.push_back(e.who + " " + e.what + " " + e.other);
@@ -159,7 +159,7 @@ struct QueryCase {
 
 TEST_F(BodyTest, QueriesFindCollidersByPointCircleAndRay) {
   make("box", {0.f, 0.f}, Shape::Box, {1.f, 1.f}, false);
-  make("ring", {3.f, 0.f}, Shape::Circle, {1.f, 1.f}, true).get<eng::Collider2D>()->categoryBits = 0x0002;
+  make("ring", {3.f, 0.f}, Shape::Circle, {1.f, 1.f}, true).get<eng::Collider2D>()->setCategoryBits(0x0002);
   engine.physics.syncTransforms();
   const QueryCase cases[] = {
       {"point inside the box",

@@ -90,8 +90,8 @@ TEST_F(ContactTest, PassingThroughGivesOneEnterAStayEachStepAndOneExit) {
     eng::Object& mover = make("mover", start, c.moverShape, c.moverSize, c.moverTrigger, c.moverBody, parent);
     if (c.moverBody == Body::Dynamic) {
       auto* rb = mover.get<eng::Rigidbody2D>();
-      rb->gravityScale = 0.f;
-      rb->velocity = {5.f, 0.f};
+      rb->setGravityScale(0.f);
+      rb->setVelocity({5.f, 0.f});
     } else if (!c.movedByParent) {
       mover.add<test::Mover>().perStep = {0.1f, 0.f};
     }
@@ -196,7 +196,7 @@ TEST_F(ContactTest, OffAndOnAgainBetweenTwoStepsKeepsTheContactGoing) {
       {"collider switched off and on", [](eng::Object& m, bool on) { m.get<eng::Collider2D>()->setEnabled(on); }},
       {"body taken out of the simulation and back",
        [](eng::Object& m, bool on) {
-         m.get<eng::Rigidbody2D>()->simulated = on;
+         m.get<eng::Rigidbody2D>()->setSimulated(on);
          eng::Engine::get().physics.syncTransforms();  // applied now, not at the next step
        }},
       {"object deactivated and activated", [](eng::Object& m, bool on) { m.setActive(on); }},

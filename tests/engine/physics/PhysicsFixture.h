@@ -73,21 +73,21 @@ struct PhysicsFixture : EngineFixture {
     switch (shape) {
       case Shape::Box:
         c = &o.add<eng::BoxCollider2D>();
-        static_cast<eng::BoxCollider2D*>(c)->size = size;
+        static_cast<eng::BoxCollider2D*>(c)->setSize(size);
         break;
       case Shape::Circle:
         c = &o.add<eng::CircleCollider2D>();
-        static_cast<eng::CircleCollider2D*>(c)->radius = size.x / 2;
+        static_cast<eng::CircleCollider2D*>(c)->setRadius(size.x / 2);
         break;
       case Shape::Capsule: {
         auto& cap = o.add<eng::CapsuleCollider2D>();
-        cap.size = size;
-        cap.direction = size.x > size.y ? eng::CapsuleDirection2D::Horizontal : eng::CapsuleDirection2D::Vertical;
+        cap.setSize(size);
+        cap.setDirection(size.x > size.y ? eng::CapsuleDirection2D::Horizontal : eng::CapsuleDirection2D::Vertical);
         c = &cap;
         break;
       }
     }
-    c->isTrigger = trigger;
+    c->setIsTrigger(trigger);
     if (body != Body::None) addBody(o, body);
     log(o);
     return o;
@@ -95,9 +95,9 @@ struct PhysicsFixture : EngineFixture {
 
   eng::Rigidbody2D& addBody(eng::Object& o, Body body) {
     auto& rb = o.add<eng::Rigidbody2D>();
-    rb.bodyType = body == Body::Dynamic     ? eng::RigidbodyType2D::Dynamic
-                  : body == Body::Kinematic ? eng::RigidbodyType2D::Kinematic
-                                            : eng::RigidbodyType2D::Static;
+    rb.setBodyType(body == Body::Dynamic     ? eng::RigidbodyType2D::Dynamic
+                   : body == Body::Kinematic ? eng::RigidbodyType2D::Kinematic
+                                             : eng::RigidbodyType2D::Static);
     return rb;
   }
 

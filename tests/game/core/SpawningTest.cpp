@@ -186,7 +186,7 @@ struct LevelEndTest : SpawnDirectorTest {
     characters = &world().create("Characters");
     player = &world().create("player");
     player->transform.setLocalPosition({1.f, -4.5f, 0.f});
-    player->add<eng::CapsuleCollider2D>().isTrigger = true;
+    player->add<eng::CapsuleCollider2D>().setIsTrigger(true);
     jug = &world().create("jug");
     for (int i = 0; i < 3; ++i) {
       bosses.push_back(hidden(("boss" + std::to_string(i)).c_str()));

@@ -26,8 +26,8 @@ struct CutTest : EngineFixture {
     mainCamera(5);
     blade = &world().create("blade");
     body = &blade->add<eng::Rigidbody2D>();
-    body->bodyType = eng::RigidbodyType2D::Kinematic;
-    blade->add<eng::CircleCollider2D>().radius = 0.2f;
+    body->setBodyType(eng::RigidbodyType2D::Kinematic);
+    blade->add<eng::CircleCollider2D>().setRadius(0.2f);
     cut = &blade->add<game::Cut>();
   }
   static glm::vec2 screenOf(glm::vec2 world) { return {540 + world.x * 192, 960 + world.y * 192}; }
@@ -55,8 +55,8 @@ TEST_F(CutTest, WhileHeldTheBladeHeadsForThePointerAtAHundredUnitsASecond) {
     pointer(Type::Down, row.pointer);
     EXPECT_NEAR(cut->mousePosition.x, row.pointer.x, 1e-4f);
     EXPECT_NEAR(cut->mousePosition.y, row.pointer.y, 1e-4f);
-    EXPECT_NEAR(body->velocity.x, row.velocity.x, 1e-3f);
-    EXPECT_NEAR(body->velocity.y, row.velocity.y, 1e-3f);
+    EXPECT_NEAR(body->velocity().x, row.velocity.x, 1e-3f);
+    EXPECT_NEAR(body->velocity().y, row.velocity.y, 1e-3f);
     pointer(Type::Up, row.pointer);
     frame();
   }
@@ -68,11 +68,11 @@ TEST_F(CutTest, ReleasingTheButtonStopsTheBladeDead) {
   const float x = blade->transform.position().x;
   EXPECT_GT(x, 0.f);
   pointer(Type::Up, {2, 0});
-  EXPECT_EQ(body->velocity, glm::vec2(0, 0));
+  EXPECT_EQ(body->velocity(), glm::vec2(0, 0));
   const glm::vec3 stopped = blade->transform.position();
   frames(30);
   EXPECT_EQ(blade->transform.position(), stopped);
-  EXPECT_EQ(body->velocity, glm::vec2(0, 0));
+  EXPECT_EQ(body->velocity(), glm::vec2(0, 0));
 }
 
 }  // namespace

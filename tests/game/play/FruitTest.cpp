@@ -210,8 +210,8 @@ TEST_F(FruitCutTest, TheDirectorsFruitScrollOntoTheKnifeAndTheirLettersReachTheW
   knife.setTag("Player");
   knife.transform.setLocalPosition({0.f, -4.5f, 0.f});
   auto& blade = knife.add<eng::BoxCollider2D>();
-  blade.size = {12.f, 1.f};  // every lane
-  blade.isTrigger = true;
+  blade.setSize({12.f, 1.f});  // every lane
+  blade.setIsTrigger(true);
   auto& standIn = knife.add<KnifeStandIn>();
   gm->player = knife;
   gm->gd = world().create("gd").add<game::goDown>();

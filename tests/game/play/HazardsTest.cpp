@@ -218,10 +218,10 @@ TEST_F(HazardsTest, TheRemovalZoneTakesFruitHurdlesAndHeartsAndLetsBombsAndBeesP
   };
   auto& tc = world().create("tutorial").add<game::TutorialController>();
   eng::Object& zone = world().create("RemoveFruits");
-  zone.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+  zone.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
   auto& area = zone.add<eng::BoxCollider2D>();
-  area.size = {20.f, 2.f};
-  area.isTrigger = true;
+  area.setSize({20.f, 2.f});
+  area.setIsTrigger(true);
   zone.add<game::RemoveFruits>().tc = tc;
 
   for (const Row& row : rows) {
@@ -235,7 +235,7 @@ TEST_F(HazardsTest, TheRemovalZoneTakesFruitHurdlesAndHeartsAndLetsBombsAndBeesP
     eng::Object& tagged = world().create("tagged", &holder);
     tagged.setTag(row.tag);
     auto& box = tagged.add<eng::BoxCollider2D>();
-    box.isTrigger = true;
+    box.setIsTrigger(true);
     eng::ObjectRef rootRef = root, holderRef = holder, outerRef = outer;
     frames(3);
     EXPECT_TRUE(holderRef.isValid()) << "nothing happens before it reaches the zone";

@@ -102,11 +102,11 @@ struct JugAndCustomersFixture : EngineFixture {
     h.setTag(tag);
     h.transform.setPosition(jug->transform.position());
     auto& box = h.add<eng::BoxCollider2D>();
-    box.size = {0.4f, 0.4f};
-    box.isTrigger = true;
+    box.setSize({0.4f, 0.4f});
+    box.setIsTrigger(true);
     // Halves poured by the hundred must not meet each other, only the jug.
     scenes::layers::half(box);
-    h.add<eng::Rigidbody2D>().gravityScale = 0.f;
+    h.add<eng::Rigidbody2D>().setGravityScale(0.f);
     return holder;
   }
   // n halves at once, then the frame in which they land; the halves go at its end.

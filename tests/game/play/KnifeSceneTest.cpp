@@ -58,8 +58,8 @@ struct KnifeSceneTest : test::EngineFixture {
     player = &scenes::sprite(w, nullptr, "player", kKnifeHome, "knife_0", {0.9f, 3.6f}, 5);
     player->setTag("Player");
     auto& capsule = player->add<eng::CapsuleCollider2D>();
-    capsule.size = {0.5f, 3.4f};
-    capsule.isTrigger = true;
+    capsule.setSize({0.5f, 3.4f});
+    capsule.setIsTrigger(true);
     gm->playerCollider = capsule;
     gm->pc = player->add<game::PlayerCollision>();
     store->selectedKnife = *player;

@@ -104,8 +104,8 @@ struct KnifeTest : test::EngineFixture {
     knife = &w.create("player");
     knife->setTag("Player");
     auto& capsule = knife->add<eng::CapsuleCollider2D>();
-    capsule.size = {0.5f, 3.4f};
-    knife->add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+    capsule.setSize({0.5f, 3.4f});
+    knife->add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
     knife->add<eng::AudioSource>().playOnAwake = false;
     pc = &knife->add<game::PlayerCollision>();
     base = &w.create("playerBase", knife);
@@ -150,8 +150,8 @@ struct KnifeTest : test::EngineFixture {
     eng::Object& hitbox = world().create("Hitbox", &art);
     hitbox.setTag(tag);
     auto& box = hitbox.add<eng::BoxCollider2D>();
-    box.size = {0.8f, 0.8f};
-    box.isTrigger = true;
+    box.setSize({0.8f, 0.8f});
+    box.setIsTrigger(true);
     if (std::string(tag) == "Bee") {
       auto c = std::make_shared<eng::AnimatorController>();
       c->parameters.emplace_back("die", eng::AnimParamType::Bool);
@@ -388,8 +388,8 @@ TEST_F(KnifeTest, ACutSplitsTheFruitTintsTheJuiceAndPlaysASoundOnlyWhenNoneIsPla
     f.setTag("Fruit");
     f.add<FruitHalves>();
     auto& box = f.add<eng::BoxCollider2D>();
-    box.size = {0.6f, 0.6f};
-    box.isTrigger = true;
+    box.setSize({0.6f, 0.6f});
+    box.setIsTrigger(true);
     return f;
   };
   const auto cutVoices = [&] {
@@ -492,7 +492,7 @@ struct BossContactTest : KnifeTest {
     boss->ps = ps;
     eng::Object& body = world().create("body", &bossObj);
     body.setTag("Boss");
-    body.add<eng::BoxCollider2D>().size = {2.f, 2.f};
+    body.add<eng::BoxCollider2D>().setSize({2.f, 2.f});
   }
   // One physics step a frame, so every tick can be told apart.
   void step(int n = 1) { frames(n, kStep); }

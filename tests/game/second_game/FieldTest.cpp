@@ -230,8 +230,8 @@ TEST_F(RunFixture, AFallingFruitSpeedsUpTwiceAndGoesBelowTheField) {
 
 TEST_F(RunFixture, TheDestroyerTakesWhatItTouchesAndGoesItself) {
   eng::Object& killer = plain("Killer");
-  killer.add<eng::BoxCollider2D>().isTrigger = true;
-  killer.add<eng::Rigidbody2D>().bodyType = eng::RigidbodyType2D::Kinematic;
+  killer.add<eng::BoxCollider2D>().setIsTrigger(true);
+  killer.add<eng::Rigidbody2D>().setBodyType(eng::RigidbodyType2D::Kinematic);
   killer.add<game::destoryobj>();
   eng::Object& victim = plain("player");
   victim.add<eng::BoxCollider2D>();
