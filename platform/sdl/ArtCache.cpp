@@ -49,27 +49,22 @@ std::string safeName(std::string_view name) {
   return out;
 }
 
+// The folder the variable names (empty: none), else the one of that name beside the executable.
+fs::path folderBesideExecutable(const char* variable, const char* name) {
+  if (const char* env = std::getenv(variable)) return env;
+  if (char* base = SDL_GetBasePath()) {
+    fs::path dir = base;
+    SDL_free(base);
+    return dir / name;
+  }
+  return {};
+}
+
 }  // namespace
 
-fs::path defaultArtCacheFolder() {
-  if (const char* env = std::getenv("TAMBLOR_ART_CACHE")) return env;
-  if (char* base = SDL_GetBasePath()) {
-    fs::path dir = base;
-    SDL_free(base);
-    return dir / "art-cache";
-  }
-  return {};
-}
+fs::path defaultArtCacheFolder() { return folderBesideExecutable("TAMBLOR_ART_CACHE", "art-cache"); }
 
-fs::path defaultPrebuiltArtFolder() {
-  if (const char* env = std::getenv("TAMBLOR_ART_PREBUILT")) return env;
-  if (char* base = SDL_GetBasePath()) {
-    fs::path dir = base;
-    SDL_free(base);
-    return dir / "art-prebuilt";
-  }
-  return {};
-}
+fs::path defaultPrebuiltArtFolder() { return folderBesideExecutable("TAMBLOR_ART_PREBUILT", "art-prebuilt"); }
 
 ArtCache::ArtCache(fs::path folder, eng::Log& log, fs::path prebuilt)
     : folder_(std::move(folder)), prebuilt_(std::move(prebuilt)), log_(&log) {}
