@@ -296,6 +296,15 @@ void Painter::drawSprite(Frame& f, const eng::SpriteRenderer& sr) {
   if (px.x < 0.5f || px.y < 0.5f) return;
   const eng::Color color = sr.useMaterial ? times(sr.color, sr.material.color) : sr.color;
   if (color.a <= 0.f) return;
+  // Off the game area, a sprite draws nothing through the clip: nor is its art made or fetched.
+  // The circle round the quad holds it whatever its turn, with room for a turned piece's margin.
+  {
+    const glm::vec2 c = f.worldToRender(glm::vec3(p.centre, m[3].z));
+    const float reach = 0.5f * glm::length(px) + 4.f;
+    if (c.x + reach < float(f.areaRect.x) || c.y + reach < float(f.areaRect.y) ||
+        c.x - reach > float(f.areaRect.x + f.areaRect.w) || c.y - reach > float(f.areaRect.y + f.areaRect.h))
+      return;
+  }
   const bool flipX = sr.flipX != p.mirrored;
   if (sr.useMaterial && (sr.material.textureOffset != glm::vec2(0.f) || sr.material.textureScale != glm::vec2(1.f))) {
     // One repeat spans size / textureScale of the quad: rasterise for that.

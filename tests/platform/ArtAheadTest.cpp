@@ -244,5 +244,21 @@ TEST_F(ArtForTest, TheWalkFindsTheWorldsAndTheInterfacesArtAndLeavesTheFrameAsIt
   EXPECT_EQ(helped.rgba, plain.rgba);
 }
 
+// The game area is 5.6 units wide here (the camera's 10 units high at 9:16), the hexagon 3 wide:
+// at 4 units off centre its edge still shows, at 5 none of it does.
+TEST_F(ArtForTest, ASpriteIsAskedForWhileAnyOfItCanShowAndNotOnceItIsOffTheArea) {
+  const struct {
+    float x;
+    size_t noted;
+  } cases[] = {{0.f, 2u}, {4.f, 2u}, {-4.f, 2u}, {5.f, 1u}, {-40.f, 1u}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    world().findAny("Hexagon")->transform.setLocalPosition({c.x, 0.f, 0.f});
+    size_t noted = 0;
+    drawn(true, &noted);
+    EXPECT_EQ(noted, c.noted);
+  }
+}
+
 }  // namespace
 }  // namespace sdlfront
