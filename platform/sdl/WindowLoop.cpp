@@ -91,6 +91,9 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   }
+  // SDL batches consecutive copies of one texture into one draw only when it chose the renderer
+  // itself; named, it draws each copy on its own unless asked.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   RendererPtr renderer(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED), &SDL_DestroyRenderer);
   if (!renderer) renderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!renderer) throw std::runtime_error(std::string("cannot draw in the window (") + SDL_GetError() + ")");
