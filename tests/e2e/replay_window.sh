@@ -35,7 +35,9 @@ xdotool keyup --window "\$wid" space
 wait \$game
 EOF
 status=0
-SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 800x1000x24" bash "$WORK/in_window.sh" || status=$?
+# xvfb-run -a takes the first free display from its start number on, and two servers started at
+# once can both take it: starting from a number of our own keeps clear of other X servers' starts.
+SDL_AUDIODRIVER=dummy xvfb-run -a -n $((200 + $$ % 500)) -s "-screen 0 800x1000x24" bash "$WORK/in_window.sh" || status=$?
 expect_eq "windowed run status ($(head -c 300 "$WORK/window.err" 2>/dev/null))" "$status" 0
 [ -s "$WORK/game.rec" ] || { fail "no recording written"; finish; }
 
