@@ -303,12 +303,13 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
       for (uint32_t i = 0; i < probes_.size(); ++i) visit(i);
     } else {
       const detail::ProbeGrid& grid = probeGrid_;
-      if (glm::length(now - was) <= 2.f * b.extent + 1.f) {
+      const glm::vec2 move = now - was;
+      const float reach = 2.f * b.extent + 1.f;
+      if (glm::dot(move, move) <= reach * reach) {
         // Most move a hair: one area covers both places.
         grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
       } else {
-        grid.query(now - b.extent, now + b.extent, visit);
-        grid.query(was - b.extent, was + b.extent, visit);
+        grid.query(now - b.extent, now + b.extent, was - b.extent, was + b.extent, visit);
       }
     }
     push = near;

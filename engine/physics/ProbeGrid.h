@@ -24,31 +24,48 @@ public:
 
   template <class Fn> void query(glm::vec2 lo, glm::vec2 hi, Fn&& fn) const {
     for (uint32_t i : oversize_) fn(i);
-    const Cells c = cellsOf(lo, hi);
+    visitCells(cellsOf(lo, hi), nullptr, fn);
+  }
+  // Either of two boxes (a body's old and new place far apart): a cell both cover is looked at once.
+  template <class Fn> void query(glm::vec2 lo, glm::vec2 hi, glm::vec2 lo2, glm::vec2 hi2, Fn&& fn) const {
+    for (uint32_t i : oversize_) fn(i);
+    const Cells first = cellsOf(lo, hi);
+    if (visitCells(first, nullptr, fn)) return;
+    visitCells(cellsOf(lo2, hi2), &first, fn);
+  }
+
+private:
+  struct Cells {
+    int32_t x0, y0, x1, y1;
+    int64_t count() const { return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
+    bool holds(int32_t x, int32_t y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+  };
+  // The boxes under the cells, but for those in `done`; true when it answered with every box.
+  template <class Fn> bool visitCells(const Cells& c, const Cells* done, Fn& fn) const {
     if (c.count() > kMaxCells) {
       // A query as big as that is cheaper answered by every box than by the cells.
       for (const Entry& e : staged_) fn(e.index);
-      return;
+      return true;
     }
     for (int32_t y = c.y0; y <= c.y1; ++y)
       for (int32_t x = c.x0; x <= c.x1; ++x) {
+        if (done && done->holds(x, y)) continue;
         const uint32_t h = hashOf(x, y);
         const uint32_t b = h & mask_;
         // The whole hash tells most other cells sharing the bucket apart.
         for (uint32_t k = starts_[b]; k < starts_[b + 1]; ++k)
           if (sorted_[k].hash == h) fn(sorted_[k].index);
       }
+    return false;
   }
 
-private:
   static constexpr float kCellSize = 4.f;  // world units: a few times the size of a typical body
-  // Far beyond any level, and inside int32 with room for the loops' +1.
-  static constexpr float kCellLimit = 1e8f;
+  // Cells are counted from this many below zero, so that truncating is flooring: one conversion and
+  // no correction. 2^20 cells is 4 million units either way, far beyond any level; past it every
+  // box shares the last cell (a query there reports more, never fewer). Any cell numbering that
+  // never decreases with the coordinate finds every overlap, rounding included.
+  static constexpr float kCellLimit = 1048576.f;
   static constexpr int64_t kMaxCells = 16;
-  struct Cells {
-    int32_t x0, y0, x1, y1;
-    int64_t count() const { return int64_t(x1 - x0 + 1) * int64_t(y1 - y0 + 1); }
-  };
   struct Entry {
     uint32_t hash;
     uint32_t index;
@@ -57,8 +74,7 @@ private:
     float c = v * (1.f / kCellSize);
     if (!(c > -kCellLimit)) c = -kCellLimit;  // NaN lands here too
     if (c > kCellLimit) c = kCellLimit;
-    const auto i = int32_t(c);
-    return i - int32_t(float(i) > c);  // floor
+    return int32_t(c + kCellLimit);
   }
   static Cells cellsOf(glm::vec2 lo, glm::vec2 hi) { return {cellOf(lo.x), cellOf(lo.y), cellOf(hi.x), cellOf(hi.y)}; }
   static uint32_t hashOf(int32_t x, int32_t y) { return uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u; }

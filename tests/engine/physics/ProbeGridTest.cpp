@@ -42,6 +42,7 @@ TEST(ProbeGridTest, ReportsEveryOverlappingBoxForBoxesAndQueriesOfEverySize) {
       {"across cell edges at negative coordinates", 3.f, 4.f},
       {"boxes bigger than the grid takes", 40.f, 120.f},
       {"far from the origin", 1e5f, 2.f},
+      {"past the grid's last cell, where all share one", 2e7f, 2.f},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -63,9 +64,17 @@ TEST(ProbeGridTest, ReportsEveryOverlappingBoxForBoxesAndQueriesOfEverySize) {
         const Box query{lo, lo + glm::vec2(rng.next(0.f, 2.f * row.maxSize), rng.next(0.f, 2.f * row.maxSize))};
         std::set<uint32_t> reported;
         grid.query(query.lo, query.hi, [&](uint32_t i) { reported.insert(i); });
+        // A second box beside or apart from the first, as a body's old place is from its new one.
+        const glm::vec2 shift{rng.next(-8.f, 8.f), rng.next(-8.f, 8.f)};
+        const Box other{query.lo + shift, query.hi + shift};
+        std::set<uint32_t> eitherReported;
+        grid.query(query.lo, query.hi, other.lo, other.hi, [&](uint32_t i) { eitherReported.insert(i); });
         for (uint32_t i = 0; i < boxes.size(); ++i) {
           if (overlaps(boxes[i], query)) {
             ASSERT_TRUE(reported.count(i)) << "box " << i << " missed";
+          }
+          if (overlaps(boxes[i], query) || overlaps(boxes[i], other)) {
+            ASSERT_TRUE(eitherReported.count(i)) << "box " << i << " missed by the query of two boxes";
           }
         }
       }
