@@ -64,6 +64,16 @@ eng::Button& button(eng::Object& parent, std::string name, Rect r, std::string s
 
 void bind(eng::Button& b, eng::Component& target, std::string_view op) { b.onClick.bind(target, std::string(op)); }
 
+eng::Camera& mainCamera(eng::World& w, float orthographicSize) {
+  eng::Object& cam = w.create("Main Camera");
+  cam.setTag("MainCamera");
+  cam.transform.setLocalPosition({0.f, 0.f, -10.f});
+  auto& camera = cam.add<eng::Camera>();
+  camera.orthographicSize = orthographicSize;
+  camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
+  return camera;
+}
+
 eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,
                     glm::vec2 size, int sortingLayer, int sortingOrder) {
   eng::Object& o = w.create(std::move(name), parent);

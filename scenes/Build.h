@@ -55,6 +55,9 @@ void bind(eng::Button& b, eng::Component& target, std::string_view op);
 // (a slight overshoot, over `openSeconds`) and shrinks away when the bool "PanelClose" is set.
 std::shared_ptr<eng::AnimatorController> popPanelAnimation(float openSeconds, float closeSeconds, float startScale);
 
+// The scene's main camera, ten units in front of the scene, over the kitchen's warm fill.
+eng::Camera& mainCamera(eng::World& w, float orthographicSize);
+
 // A world-space object drawn as a sprite.
 eng::Object& sprite(eng::World& w, eng::Object* parent, std::string name, glm::vec3 position, std::string sprite,
                     glm::vec2 size, int sortingLayer = 0, int sortingOrder = 0);

@@ -86,12 +86,7 @@ struct Scene0 {
   }
 
   void buildWorld() {
-    eng::Object& cam = w.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.setLocalPosition({0.f, 0.f, -10.f});
-    auto& camera = cam.add<eng::Camera>();
-    camera.orthographicSize = kCameraSize;
-    camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
+    mainCamera(w, kCameraSize);
 
     background = &sprite(w, nullptr, "Background", {0.f, 0.f, 5.f}, "bg_kitchen", {12.f, 21.5f}, -10);
 

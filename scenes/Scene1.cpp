@@ -69,12 +69,7 @@ struct Scene1 {
   }
 
   void buildWorld(int level) {
-    eng::Object& cam = w.create("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform.setLocalPosition({0.f, 0.f, -10.f});
-    auto& camera = cam.add<eng::Camera>();
-    camera.orthographicSize = kCameraSize;
-    camera.backgroundColor = {0.99f, 0.89f, 0.72f, 1.f};
+    mainCamera(w, kCameraSize);
     const std::string backdrop = "bg_kitchen_" + std::to_string(1 + ((level % 9) + 9) % 9);
     sprite(w, nullptr, "Background", {0.f, 0.f, 5.f}, backdrop, {8.4f, 15.05f}, -10);
 

@@ -170,7 +170,7 @@ Voice& Audio::add(Id source, ClipHandle c, bool main, float scale, double now) {
   v.scale = std::max(0.f, scale);
   v.startTime = now;
   v.lastTime = now;
-  refresh(v);
+  refresh(v, sourceOf(v.source));
   voices_.push_back(std::move(v));
   return voices_.back();
 }
@@ -233,9 +233,9 @@ double Audio::mainTime(Id source, double now) const {
   return 0;
 }
 
-void Audio::refresh(Voice& v) {
+void Audio::refresh(Voice& v, const AudioSource* s) {
   const float listener = std::clamp(volume, 0.f, 1.f);
-  if (const AudioSource* s = sourceOf(v.source)) {
+  if (s) {
     v.gain = s->gain(listener) * v.scale;
     v.pitch = s->pitch;
     v.loop = v.main && s->loop;
@@ -253,7 +253,8 @@ void Audio::update(double unscaledTime) {
   // A stop is listed for exactly one frame, so a device that only reads flags still sees it.
   std::erase_if(voices_, [](const Voice& v) { return v.stopped && v.reported; });
   for (Voice& v : voices_) {
-    if (!v.stopped && v.source && !sourceOf(v.source)) v.stopped = true;  // its source was destroyed
+    const AudioSource* source = sourceOf(v.source);
+    if (!v.stopped && v.source && !source) v.stopped = true;  // its source was destroyed
     if (!v.stopped && finishedAt(v, unscaledTime)) {
       v.position = v.clip->length;
       v.stopped = true;
@@ -265,7 +266,7 @@ void Audio::update(double unscaledTime) {
     // Advance at the pitch it has been playing at, then take this frame's settings.
     v.position = positionAt(v, unscaledTime);
     v.lastTime = unscaledTime;
-    refresh(v);
+    refresh(v, source);
   }
 }
 

@@ -34,6 +34,8 @@
 
 namespace eng {
 
+class AudioSource;
+
 struct AudioClip {
   std::string name;
   double length = 0;  // seconds at pitch 1
@@ -123,7 +125,7 @@ private:
   Voice& add(Id source, ClipHandle clip, bool main, float scale, double now);
   double positionAt(const Voice& v, double now) const;
   bool finishedAt(const Voice& v, double now) const;
-  void refresh(Voice& v);
+  void refresh(Voice& v, const AudioSource* source);  // source: the voice's, found by the caller
   void warnUnregistered(const AudioClip& c);
   const std::shared_ptr<AudioClip>& entry(std::string_view name);
   void startBatch();

@@ -18,11 +18,6 @@ namespace game {
 
 namespace {
 
-MyGameManager* findController() {
-  eng::Object* o = eng::Engine::get().world.find("MyGameManager");
-  return o ? o->get<MyGameManager>() : nullptr;
-}
-
 float frameTime() { return float(eng::Engine::get().time.deltaTime); }
 
 glm::vec3 moveTowards(const glm::vec3& from, const glm::vec3& to, float step) {
@@ -63,7 +58,7 @@ void boss0::start() {
   ad = object().get<eng::AudioSource>();
   invokeRepeating("audio_play", kTauntFirst, kTauntPeriod);
 
-  gm = findController();
+  gm = MyGameManager::find();
   canvesclick = e.world.findOfType<canves_click>();
   playerScript = e.world.findOfType<SASPlayer>();
   const int level = e.settings.getInt("Level");
@@ -171,7 +166,7 @@ void bossCutt::start() {
   x = 2.3f;
   posToMove = {-2.3f, -1.2f, 0.f};
   posToMove2 = {-2.3f, -10.f, 0.f};
-  gm = findController();
+  gm = MyGameManager::find();
 }
 
 void bossCutt::update() {
@@ -219,7 +214,7 @@ std::span<const eng::Operation> WinningImage::operations() const {
 }
 
 void WinningImage::start() {
-  gm = findController();
+  gm = MyGameManager::find();
   if (gm) newParent = gm->newParent;
   object().setParent(newParent.get(), true);
 }

@@ -14,11 +14,6 @@ namespace game {
 
 namespace {
 
-MyGameManager* findController() {
-  eng::Object* o = eng::Engine::get().world.find("MyGameManager");
-  return o ? o->get<MyGameManager>() : nullptr;
-}
-
 float frameTime() { return float(eng::Engine::get().time.deltaTime); }
 
 }  // namespace
@@ -29,7 +24,7 @@ float frameTime() { return float(eng::Engine::get().time.deltaTime); }
 void RAndomFruitFirst::start() {
   isColled = true;
   eng::Engine& e = eng::Engine::get();
-  MyGameManager* controller = findController();
+  MyGameManager* controller = MyGameManager::find();
   if (!controller) {
     e.log.line("fruit formation \"" + object().name() + "\" finds no \"MyGameManager\"");
     return;
@@ -129,7 +124,7 @@ void destory_frute::addSpeed2() {
 // move_cutFruite
 
 void move_cutFruite::start() {
-  gm = findController();
+  gm = MyGameManager::find();
   posToMove = {-3.2f, -3.5f, 0.f};
 }
 

@@ -27,7 +27,7 @@ boss0* fightingBoss() {
 }  // namespace
 
 void KnifeContacts::start() {
-  if (eng::Object* o = eng::Engine::get().world.find("MyGameManager")) gm = o->get<MyGameManager>();
+  if (MyGameManager* found = MyGameManager::find()) gm = found;
   if (!source) source = object().get<eng::AudioSource>();
 }
 

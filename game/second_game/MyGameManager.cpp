@@ -63,6 +63,11 @@ std::span<const eng::Operation> MyGameManager::operations() const {
   return ops;
 }
 
+MyGameManager* MyGameManager::find() {
+  eng::Object* o = eng::Engine::get().world.find("MyGameManager");
+  return o ? o->get<MyGameManager>() : nullptr;
+}
+
 void MyGameManager::resetClassState() {
   speedOfObjects = 0.f;
   static_seadSpeed = 0.f;

@@ -120,6 +120,8 @@ public:
 
   // Back to a fresh process: class-level values as the application starts. Tests use it.
   static void resetClassState();
+  // The run's controller, on the object named "MyGameManager" in the current world; null if none.
+  static MyGameManager* find();
 
 private:
   eng::Routine Readyboss();

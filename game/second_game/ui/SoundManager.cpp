@@ -31,8 +31,7 @@ std::span<const eng::Operation> SoundManager::operations() const {
 void SoundManager::start() {
   eng::Engine& e = eng::Engine::get();
   e.time.setTimeScale(1);
-  if (!gm)
-    if (eng::Object* o = e.world.find("MyGameManager")) gm = o->get<MyGameManager>();
+  if (!gm) gm = MyGameManager::find();
   if (!gm)
     e.log.line("config fault: SoundManager on \"" + object().path() +
                "\" finds no run controller; put a MyGameManager on the object \"MyGameManager\"");

@@ -91,8 +91,7 @@ void canves_click::start() {
   if (mbr) mbr->BarReset();
   if (!AudiosorcePlay)
     if (auto* source = object().get<eng::AudioSource>()) AudiosorcePlay = source;
-  if (!gm)
-    if (eng::Object* o = e.world.find("MyGameManager")) gm = o->get<MyGameManager>();
+  if (!gm) gm = MyGameManager::find();
   if (!gm)
     e.log.line("config fault: canves_click on \"" + object().path() +
                "\" finds no run controller; put a MyGameManager on the object \"MyGameManager\"");
