@@ -10,6 +10,7 @@
 #include "engine/render/TextMesh.h"
 #include "game/core/GameManager.h"
 #include "game/play/FruitParent.h"
+#include "game/play/HalfFlight.h"
 
 namespace game {
 
@@ -26,20 +27,10 @@ eng::Object* child(const eng::Object& o, size_t i) { return i < o.children().siz
 
 eng::Object* tagged(const char* tag) { return eng::Engine::get().world.findWithTag(tag); }
 
-// The halves fly in the plane of the screen; how far the target sits behind it does not matter.
-bool arrived(const glm::vec3& a, const glm::vec3& b) {
-  const glm::vec2 d = glm::vec2(a) - glm::vec2(b);
-  return glm::dot(d, d) < 1e-10f;
-}
-
-glm::vec2 moveTowards(glm::vec2 from, glm::vec2 to, float maxStep) {
-  const glm::vec2 d = to - from;
-  const float len = glm::length(d);
-  if (len <= maxStep || len == 0.f) return to;
-  return from + d / len * maxStep;
-}
-
 }  // namespace
+
+using half_flight::arrived;
+using half_flight::moveTowards;
 
 std::span<const eng::Operation> MyCollect::operations() const {
   static constexpr eng::Operation ops[] = {

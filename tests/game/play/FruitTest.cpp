@@ -124,6 +124,27 @@ TEST_F(FruitCutTest, ACutFruitSplitsThenItsHalvesFlyToTheTargetAndTheLeftOneEnds
   EXPECT_TRUE(holder.parent() == nullptr) << "the holder stays where the fruit was cut";
 }
 
+// The container scrolls down all level long, so a fruit cut late sits far from the origin in it:
+// its halves must still arrive, however much reading a place back through the parents rounds.
+TEST_F(FruitCutTest, HalvesArriveHoweverFarTheScrollingContainerHasCarriedTheFruit) {
+  for (const float scrolled : {0.f, 30.f, 300.f, 3000.f}) {
+    SCOPED_TRACE(scrolled);
+    flow->transform.setLocalPosition({0.f, -scrolled, 0.f});
+    eng::Object& holder = spawn('K', {2.f, 3.f, 0.f});  // in the world, on screen
+    frame();
+    eng::ObjectRef fruit = fruitOf(holder);
+    cut(holder);
+    const double cutAt = engine.time.time;
+    while (fruit && engine.time.time < cutAt + 5) {
+      flow->transform.translate({0.f, -0.05f, 0.f});
+      frame();
+    }
+    EXPECT_FALSE(fruit) << "the halves never arrived at the target";
+    world().destroy(holder);
+    frame();
+  }
+}
+
 TEST_F(FruitCutTest, ACutFruitIsReportedOnceAndADigitPopsUpItsCoinsAndPaysThemASecondLater) {
   struct Row {
     char character;
