@@ -12,6 +12,16 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Object.h"
 
+// Box2D times every phase of its step, and every island's solve, for its profile: a few hundred
+// reads of the wall clock a step in a busy level, measured at a sixth of the frame. Nothing reads
+// that profile, so the clock it uses does nothing here; a program's own definitions take the place
+// of the shared library's when it loads. (They live in this file because the linker takes an
+// object from the engine's archive only for a symbol the program itself needs.) A caller of
+// b2World::GetProfile would read zeros.
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.f; }
+
 namespace eng {
 
 Physics2D* Physics2D::current_ = nullptr;
