@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/scene/Object.h"
 
@@ -33,7 +32,6 @@ void Transform::setLocalPosition(const glm::vec3& local) {
 void Transform::setLocalRotation(const glm::quat& local) {
   if (sameBits(local, localRotation_)) return;
   localRotation_ = local;
-  inverseLocalKept_ = false;
   markStale();
 }
 
@@ -60,47 +58,53 @@ void Transform::refresh() const {
   ++refreshes_;
 }
 
-const glm::quat& Transform::inverseLocalRotation() const {
-  if (!inverseLocalKept_) {
-    inverseLocal_ = glm::inverse(localRotation_);
-    inverseLocalKept_ = true;
-  }
-  return inverseLocal_;
-}
+namespace {
+// A zero scale has no inverse; such an axis maps back unscaled rather than to infinity.
+float invertible(float s) { return s == 0.f ? 1.f : s; }
 
-glm::mat4 Transform::localToWorld() const {
+glm::mat4 asMatrix(const Affine& a) {
+  glm::mat4 m(a.linear);
+  m[3] = glm::vec4(a.offset, 1.f);
+  return m;
+}
+}  // namespace
+
+const Affine& Transform::toWorld() const {
   if (!has(kLocalToWorld)) {
-    const glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(glm::mat4(1.f), localScale_);
+    Affine local{glm::mat3_cast(localRotation_), localPosition_};
+    for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
     const Transform* p = parent();
-    localToWorld_ = p ? p->localToWorld() * m : m;
+    toWorld_ = p ? local.then(p->toWorld()) : local;
     cached_ |= kLocalToWorld;
   }
-  return localToWorld_;
+  return toWorld_;
 }
 
-glm::mat4 Transform::worldToLocal() const {
+const Affine& Transform::fromWorld() const {
   if (!has(kWorldToLocal)) {
-    worldToLocal_ = glm::inverse(localToWorld());
+    const glm::vec3 scale(invertible(localScale_.x), invertible(localScale_.y), invertible(localScale_.z));
+    Affine local{glm::mat3_cast(glm::inverse(localRotation_)), glm::vec3(0.f)};
+    for (int column = 0; column < 3; ++column) local.linear[column] /= scale;
+    local.offset = -(local.linear * localPosition_);
+    const Transform* p = parent();
+    fromWorld_ = p ? p->fromWorld().then(local) : local;
     cached_ |= kWorldToLocal;
   }
-  return worldToLocal_;
+  return fromWorld_;
 }
 
+glm::mat4 Transform::localToWorld() const { return asMatrix(toWorld()); }
+glm::mat4 Transform::worldToLocal() const { return asMatrix(fromWorld()); }
+
 void Transform::findPosition() const {
-  // The walk up the parents, each one's scale, turn and offset in turn, as transformPoint does.
-  glm::vec3 p = localPosition_;
-  for (const Object* a = owner_->parent(); a; a = a->parent()) {
-    const Transform& t = a->transform;
-    p = t.localRotation_ * (p * t.localScale_) + t.localPosition_;
-  }
-  position_ = p;
+  const Transform* p = parent();
+  position_ = p ? p->toWorld().apply(localPosition_) : localPosition_;
   cached_ |= kPosition;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parent();
-  setLocalPosition(p ? p->inverseTransformPoint(world) : world);
+  setLocalPosition(p ? p->fromWorld().apply(world) : world);
 }
 
 const glm::quat& Transform::inverseRotation() const {
@@ -134,20 +138,8 @@ void Transform::rotateZ(float degrees) {
   setLocalRotation(glm::normalize(localRotation_ * glm::angleAxis(glm::radians(degrees), kAxisZ)));
 }
 
-glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
-  // Scale, rotate, translate, then the same for every parent: cheaper than building matrices.
-  glm::vec3 p = local;
-  for (const Transform* t = this; t; t = t->parent()) p = t->localRotation_ * (p * t->localScale_) + t->localPosition_;
-  return p;
-}
-
-glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
-  glm::vec3 p = world;
-  if (const Transform* parent = this->parent()) p = parent->inverseTransformPoint(world);
-  const glm::vec3 s = glm::vec3(localScale_.x == 0.f ? 1.f : localScale_.x, localScale_.y == 0.f ? 1.f : localScale_.y,
-                                localScale_.z == 0.f ? 1.f : localScale_.z);
-  return (inverseLocalRotation() * (p - localPosition_)) / s;
-}
+glm::vec3 Transform::transformPoint(const glm::vec3& local) const { return toWorld().apply(local); }
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const { return fromWorld().apply(world); }
 
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0.f, 1.f, 0.f); }
 glm::vec3 Transform::right() const { return rotation() * glm::vec3(1.f, 0.f, 0.f); }

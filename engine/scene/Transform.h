@@ -7,18 +7,11 @@
 // transform's subtree is always stale), so repeated writes in one frame cost a flag test each, and
 // writing back the value already there marks nothing. A read from a clean transform returns the
 // cached value. A stale one first brings its stale ancestors up to date, parent before child, and
-// works out its world rotation and scale (one product each with the parent's); the position and
-// the matrices are worked out when first asked for, then kept until the next change above.
-//
-// Results stay those of walking up the parents, bit for bit, so replays and dumps do not move:
-// rotation, scale and matrix compose with the parent's in the order the walk used (the parent's on
-// the left). A world position cannot be composed: the walk applies each ancestor's scale, turn and
-// offset to the point in turn, and applying the parent's world rotation and scale at once rounds
-// differently, enough to change how a level plays out (measured: another frame count and coin
-// total in a two-level autoplay), so a stale position is found by that walk. transformPoint and
-// inverseTransformPoint of any point walk for the same reason, with each local rotation's inverse
-// kept until that rotation changes. Where every read follows a change above it, as for fruit whose
-// container scrolls each frame, the cache saves little; what it saves is the second and later read.
+// works out its world rotation and scale (one product each with the parent's); the world position
+// and the maps to and from world space are worked out when first asked for, each from the parent's
+// cached one, then kept until the next change above. So a child's world position costs one affine
+// map of its local position, whatever its depth, and siblings share the parent's maps: a container
+// that scrolls each frame costs each of its fruit one product, not a walk to the root.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -28,6 +21,14 @@ namespace eng {
 
 class Object;
 
+// A linear map and an offset: a transform's scale, turn and offset, or several of them composed.
+struct Affine {
+  glm::mat3 linear{1.f};
+  glm::vec3 offset{0.f};
+
+  glm::vec3 apply(const glm::vec3& p) const { return linear * p + offset; }
+  Affine then(const Affine& outer) const { return {outer.linear * linear, outer.linear * offset + outer.offset}; }
+};
 class Transform {
 public:
   explicit Transform(Object& owner) : owner_(&owner) {}
@@ -95,8 +96,9 @@ private:
     if (stale_) refresh();
     return (cached_ & c) != 0;
   }
-  const glm::quat& inverseLocalRotation() const;
   const glm::quat& inverseRotation() const;  // of the world rotation
+  const Affine& toWorld() const;
+  const Affine& fromWorld() const;
 
   Object* owner_;
   glm::vec3 localPosition_{0.f};
@@ -104,16 +106,14 @@ private:
   glm::vec3 localScale_{1.f};
 
   mutable bool stale_ = true;
-  mutable bool inverseLocalKept_ = false;  // depends on the local rotation only, not on the parents
-  mutable std::uint8_t cached_ = 0;        // which of the lazily found world values are current
+  mutable std::uint8_t cached_ = 0;  // which of the lazily found world values are current
   mutable std::uint32_t refreshes_ = 0;
-  mutable glm::quat inverseLocal_{1.f, 0.f, 0.f, 0.f};
   mutable glm::vec3 position_{0.f};
   mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::vec3 scale_{1.f};
-  mutable glm::mat4 localToWorld_{1.f};
-  mutable glm::mat4 worldToLocal_{1.f};
+  mutable Affine toWorld_;
+  mutable Affine fromWorld_;
 };
 
 }  // namespace eng

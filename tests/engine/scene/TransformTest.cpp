@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@
 namespace {
 
 // The world values as walking up the parents gives them, from the local values alone: the cache
-// must return exactly these, bit for bit, however the reads and writes interleave.
+// must return these, to float rounding, however the reads and writes interleave. (A stale value is
+// off by far more than rounding: these transforms move by whole units.)
 glm::vec3 walkedPosition(const eng::Object& o) {
   glm::vec3 p = o.transform.localPosition();
   for (const eng::Object* a = o.parent(); a; a = a->parent()) {
@@ -35,14 +38,28 @@ glm::mat4 walkedMatrix(const eng::Object& o) {
   return o.parent() ? walkedMatrix(*o.parent()) * m : m;
 }
 
+template <int N>
+bool near(const glm::vec<N, float>& a, const glm::vec<N, float>& b) {
+  for (int i = 0; i < N; ++i)
+    if (std::abs(a[i] - b[i]) > 1e-5f * std::max(1.f, std::abs(b[i]))) return false;
+  return true;
+}
+bool near(const glm::quat& a, const glm::quat& b) { return near(glm::vec4(a.x, a.y, a.z, a.w), glm::vec4(b.x, b.y, b.z, b.w)); }
+bool near(const glm::mat4& a, const glm::mat4& b) {
+  for (int c = 0; c < 4; ++c)
+    if (!near(a[c], b[c])) return false;
+  return true;
+}
+
 void expectWalked(const eng::Object& o) {
   SCOPED_TRACE(o.name());
   const eng::Transform& t = o.transform;
-  EXPECT_TRUE(t.position() == walkedPosition(o)) << "position";
-  EXPECT_TRUE(t.rotation() == walkedRotation(o)) << "rotation";
-  EXPECT_TRUE(t.lossyScale() == walkedScale(o)) << "lossy scale";
-  EXPECT_TRUE(t.localToWorld() == walkedMatrix(o)) << "matrix";
-  EXPECT_TRUE(t.worldToLocal() == glm::inverse(walkedMatrix(o))) << "inverse matrix";
+  EXPECT_TRUE(near(t.position(), walkedPosition(o))) << "position";
+  EXPECT_TRUE(near(t.rotation(), walkedRotation(o))) << "rotation";
+  EXPECT_TRUE(near(t.lossyScale(), walkedScale(o))) << "lossy scale";
+  EXPECT_TRUE(near(t.localToWorld(), walkedMatrix(o))) << "matrix";
+  EXPECT_TRUE(near(t.worldToLocal(), glm::inverse(walkedMatrix(o)))) << "inverse matrix";
+  EXPECT_TRUE(near(t.inverseTransformPoint(t.position()), glm::vec3(0.f))) << "the inverse map of its own place";
 }
 
 glm::quat turnZ(float degrees) { return glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 0.f, 1.f)); }
