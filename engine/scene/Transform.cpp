@@ -69,10 +69,20 @@ glm::mat4 asMatrix(const Affine& a) {
 }
 }  // namespace
 
+namespace {
+bool turnsOrScales(const glm::quat& r, const glm::vec3& s) {
+  return !(r.w == 1.f && r.x == 0.f && r.y == 0.f && r.z == 0.f && s == glm::vec3(1.f));
+}
+}  // namespace
+
 const Affine& Transform::toWorld() const {
   if (!has(kLocalToWorld)) {
-    Affine local{glm::mat3_cast(localRotation_), localPosition_};
-    for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
+    Affine local{glm::mat3(1.f), localPosition_, true};
+    if (turnsOrScales(localRotation_, localScale_)) {
+      local.linear = glm::mat3_cast(localRotation_);
+      for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
+      local.moveOnly = false;
+    }
     const Transform* p = parent();
     toWorld_ = p ? local.then(p->toWorld()) : local;
     cached_ |= kLocalToWorld;
@@ -82,10 +92,14 @@ const Affine& Transform::toWorld() const {
 
 const Affine& Transform::fromWorld() const {
   if (!has(kWorldToLocal)) {
-    const glm::vec3 scale(invertible(localScale_.x), invertible(localScale_.y), invertible(localScale_.z));
-    Affine local{glm::mat3_cast(glm::inverse(localRotation_)), glm::vec3(0.f)};
-    for (int column = 0; column < 3; ++column) local.linear[column] /= scale;
-    local.offset = -(local.linear * localPosition_);
+    Affine local{glm::mat3(1.f), -localPosition_, true};
+    if (turnsOrScales(localRotation_, localScale_)) {
+      const glm::vec3 scale(invertible(localScale_.x), invertible(localScale_.y), invertible(localScale_.z));
+      local.linear = glm::mat3_cast(glm::inverse(localRotation_));
+      for (int column = 0; column < 3; ++column) local.linear[column] /= scale;
+      local.offset = -(local.linear * localPosition_);
+      local.moveOnly = false;
+    }
     const Transform* p = parent();
     fromWorld_ = p ? p->fromWorld().then(local) : local;
     cached_ |= kWorldToLocal;

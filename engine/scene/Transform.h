@@ -22,13 +22,22 @@ namespace eng {
 class Object;
 
 // A linear map and an offset: a transform's scale, turn and offset, or several of them composed.
+// Most objects of a 2D scene neither turn nor scale (containers, anchors, holders that only move),
+// so a map knows when its linear part is the identity and composing with it is a sum.
 struct Affine {
   glm::mat3 linear{1.f};
   glm::vec3 offset{0.f};
+  bool moveOnly = true;  // linear is the identity
 
-  glm::vec3 apply(const glm::vec3& p) const { return linear * p + offset; }
-  Affine then(const Affine& outer) const { return {outer.linear * linear, outer.linear * offset + outer.offset}; }
+  glm::vec3 apply(const glm::vec3& p) const { return moveOnly ? p + offset : linear * p + offset; }
+  // This map, then outer.
+  Affine then(const Affine& outer) const {
+    if (outer.moveOnly) return {linear, offset + outer.offset, moveOnly};
+    if (moveOnly) return {outer.linear, outer.apply(offset), false};
+    return {outer.linear * linear, outer.apply(offset), false};
+  }
 };
+
 class Transform {
 public:
   explicit Transform(Object& owner) : owner_(&owner) {}

@@ -72,6 +72,9 @@ struct TransformTest : test::EngineFixture {
   eng::Object& leaf = at(world().create("leaf", &mid), {0.3f, 2.f, 1.f}, 12.5f, {3.f, 1.f, 1.f});
   eng::Object& other = at(world().create("other"), {-6.f, 1.f, 0.f}, 45.f, {0.5f, 0.5f, 1.f});
   eng::Object& otherChild = at(world().create("otherChild", &other), {2.f, 0.f, 0.f}, 0.f, {1.f, 1.f, 1.f});
+  // A root that only moves, as a scrolling container does, and a turned, scaled child under it.
+  eng::Object& slide = at(world().create("slide"), {0.f, 5.f, 0.f}, 0.f, {1.f, 1.f, 1.f});
+  eng::Object& onSlide = at(world().create("onSlide", &slide), {1.f, -2.f, 0.f}, 20.f, {2.f, 0.5f, 1.f});
 
   static eng::Object& at(eng::Object& o, glm::vec3 p, float degrees, glm::vec3 s) {
     o.transform.setLocalPosition(p);
@@ -80,7 +83,7 @@ struct TransformTest : test::EngineFixture {
     return o;
   }
   void expectAllWalked() {
-    for (const eng::Object* o : {&root, &mid, &leaf, &other, &otherChild}) expectWalked(*o);
+    for (const eng::Object* o : {&root, &mid, &leaf, &other, &otherChild, &slide, &onSlide}) expectWalked(*o);
   }
 };
 
@@ -125,6 +128,9 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAboveThemHoweverReadsInterleav
        },
        {&leaf}},
       {"and turned in the world", [&] { leaf.transform.setRotation(turnZ(200.f)); }, {&leaf}},
+      {"the sliding root moves", [&] { slide.transform.translate({0.f, -0.75f, 0.f}); }, {&onSlide}},
+      {"a leaf goes under the turned child on the slide", [&] { leaf.setParent(&onSlide); }, {&leaf}},
+      {"and the slide starts to turn", [&] { slide.transform.rotateZ(10.f); }, {&leaf, &onSlide}},
   };
   expectAllWalked();
   for (const Step& step : steps) {
