@@ -32,19 +32,40 @@ RectFrame childFrame(const RectFrame& parent, const Object& child) {
   const glm::vec2 size = parent.local.size * (rt->anchorMax - rt->anchorMin) + rt->sizeDelta;
   const glm::vec2 at = anchorReference(parent.local, *rt) + rt->anchoredPosition;
   const glm::vec3& s = child.transform.localScale();
+  const glm::quat& turn = child.transform.localRotation();
   glm::mat3 m = glm::translate(parent.toCanvas, at);
-  m = glm::rotate(m, glm::radians(child.transform.localAngleZ()));
-  m = glm::scale(m, glm::vec2(s.x, s.y));
+  // Most widgets neither turn nor scale; skipping the identity also skips an arc tangent, a sine
+  // and a cosine, which a scene's build pays for every widget at every level above it.
+  if (!(turn.w == 1.f && turn.x == 0.f && turn.y == 0.f && turn.z == 0.f))
+    m = glm::rotate(m, glm::radians(child.transform.localAngleZ()));
+  if (s.x != 1.f || s.y != 1.f) m = glm::scale(m, glm::vec2(s.x, s.y));
   return {m, {-size * rt->pivot, size}};
 }
 
 std::optional<RectFrame> frameOf(const Object& object) {
-  const Canvas* canvas = rootCanvasOf(object);
+  // One walk up finds the outermost canvas and keeps the way down to the object from it; an
+  // interface is seldom deeper than the array, and a deeper one walks again.
+  constexpr size_t kKept = 32;
+  const Object* chain[kKept];
+  size_t depth = 0, belowCanvas = 0;
+  const Canvas* canvas = nullptr;
+  for (const Object* o = &object; o; o = o->parent()) {
+    if (const Canvas* c = o->get<Canvas>()) {
+      canvas = c;
+      belowCanvas = depth;
+    }
+    if (depth < kKept) chain[depth] = o;
+    ++depth;
+  }
   if (!canvas) return std::nullopt;
-  std::vector<const Object*> chain;
-  for (const Object* o = &object; o != &canvas->object(); o = o->parent()) chain.push_back(o);
   RectFrame f = canvasFrame(*canvas);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = childFrame(f, **it);
+  if (belowCanvas > kKept) {
+    std::vector<const Object*> deep;
+    for (const Object* o = &object; o != &canvas->object(); o = o->parent()) deep.push_back(o);
+    for (auto it = deep.rbegin(); it != deep.rend(); ++it) f = childFrame(f, **it);
+    return f;
+  }
+  for (size_t i = belowCanvas; i-- > 0;) f = childFrame(f, *chain[i]);
   return f;
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -107,6 +109,25 @@ TEST_F(LayoutTest, RectsFollowAnchorsPivotAndParent) {
     const std::optional<eng::Rect> got = eng::rectOf(o).canvasRect();
     ASSERT_TRUE(got);
     expectRect(*got, row.expected);
+  }
+}
+
+// Each level sits one unit right and two up from its parent's lower-left corner, at any depth
+// (the layout keeps a short way down from the canvas and walks again for a longer one), and a
+// canvas nested in another is laid out in the outer one.
+TEST_F(LayoutTest, RectsAddUpAtAnyDepthUnderTheOutermostCanvas) {
+  for (const int depth : {1, 31, 32, 33, 70}) {
+    SCOPED_TRACE(depth);
+    eng::Object* parent = &canvasObject;
+    for (int i = 0; i < depth; ++i) {
+      eng::Object& o = widget("Level" + std::to_string(i), *parent);
+      eng::rectOf(o).setAnchored({0, 0}, {0, 0}, {1, 2}, {100, 100});
+      if (i == depth / 2) o.add<eng::Canvas>();
+      parent = &o;
+    }
+    const std::optional<eng::Rect> got = eng::rectOf(*parent).canvasRect();
+    ASSERT_TRUE(got);
+    expectRect(*got, {{float(depth), 2.f * float(depth)}, {100, 100}});
   }
 }
 
