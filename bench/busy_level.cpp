@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
   gm.tapToPlay();
 
   size_t peakObjects = 0, peakFruit = 0;
+  // Cuts pay coins all level long; a minute without one means the level stalled (as it once did,
+  // with cut halves hovering at the jug for ever) and the figures are not of a busy level.
+  int lastCoins = prefs.getInt("coins");
+  long lastPaidFrame = 0, longestDry = 0;
   const auto t0 = std::chrono::steady_clock::now();
   for (long f = 0; f < frames; ++f) {
     gm.jugsToFill = std::numeric_limits<float>::max();
@@ -82,14 +86,25 @@ int main(int argc, char** argv) {
     engine.tick(in);
     peakObjects = std::max(peakObjects, engine.world.objectCount());
     peakFruit = std::max(peakFruit, engine.world.findAllWithTag("Fruit").size());
+    if (const int coins = prefs.getInt("coins"); coins != lastCoins) {
+      lastCoins = coins;
+      lastPaidFrame = f;
+    }
+    longestDry = std::max(longestDry, f - lastPaidFrame);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
   std::printf(
       "RESULT {\"frames\": %ld, \"game_seconds\": %.1f, \"wall_s\": %.3f, \"frames_per_s\": %.0f, "
-      "\"us_per_frame\": %.2f, \"peak_objects\": %zu, \"peak_fruit\": %zu, \"coins\": %d, \"peak_rss_kb\": %ld, "
+      "\"us_per_frame\": %.2f, \"peak_objects\": %zu, \"peak_fruit\": %zu, \"coins\": %d, "
+      "\"longest_frames_without_a_coin\": %ld, \"peak_rss_kb\": %ld, "
       "\"kept_busy_by\": \"jug target out of reach, health topped up, knife placed under the lowest fruit\"}\n",
       frames, engine.time.unscaledTime, wall, double(frames) / wall, wall / double(frames) * 1e6, peakObjects,
-      peakFruit, prefs.getInt("coins"), peakRssKb());
+      peakFruit, prefs.getInt("coins"), longestDry, peakRssKb());
+  constexpr long kStalledAfter = 3600;
+  if (longestDry > kStalledAfter) {
+    std::fprintf(stderr, "busy_level: %ld frames passed without a coin: the level stalled\n", longestDry);
+    return 1;
+  }
   return 0;
 }
