@@ -323,16 +323,16 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
       }
     }
     push = near;
-    b.stale = !push;
+    if (!push && !b.stale) {
+      // Out of Box2D's tree while it waits: nothing can touch it there, and a tree holding only
+      // what is near a body stays as shallow with a thousand scrolling triggers as with ten.
+      b.stale = true;
+      body->SetEnabled(false);
+    }
   }
   if (push) {
-    const float angle = angleOf(b.latest.rotation);
-    body->SetTransform(b2Vec2(b.latest.position.x, b.latest.position.y), angle);
-    b.b2Position = glm::vec2(b.latest.position);
-    b.b2Angle = angle;
-    b.synced = b.latest;
-    b.stale = false;
-  } else if (reshaped) {
+    pushStale(b);
+  } else if (reshaped && body->IsEnabled()) {
     body->SetTransform(body->GetPosition(), body->GetAngle());
   }
 }
@@ -348,9 +348,11 @@ void Physics2D::pushStaleNear(glm::vec2 lo, glm::vec2 hi) const {
 }
 
 void Physics2D::pushStale(detail::Body& b) const {
-  // Where the last step saw it, like everything else a query sees.
+  // Where the last step saw it, like everything else a query sees; placed before it goes back in
+  // the tree, so it goes in once, where it is.
   const float angle = angleOf(b.latest.rotation);
   b.b2->SetTransform(b2Vec2(b.latest.position.x, b.latest.position.y), angle);
+  if (!b.b2->IsEnabled()) b.b2->SetEnabled(true);
   b.b2Position = glm::vec2(b.latest.position);
   b.b2Angle = angle;
   b.synced = b.latest;

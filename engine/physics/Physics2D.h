@@ -12,8 +12,9 @@
 //     touches the broadphase.
 //     A collider without a Rigidbody2D can only ever touch colliders on non-static bodies, so it is
 //     moved in Box2D only while it (at its old or its new place) is near one whose filter accepts
-//     it; elsewhere it waits, stale. A level full of scrolling triggers then costs the broadphase
-//     almost nothing. Where there are many of both, the colliders on non-static bodies are put in
+//     it; elsewhere it waits, stale, out of Box2D's tree (taken out of it when it becomes stale,
+//     put back where it is when it is next moved). A level full of scrolling triggers then costs
+//     the broadphase almost nothing, and the tree Box2D searches holds only what is near a body. Where there are many of both, the colliders on non-static bodies are put in
 //     a grid each step, so finding what is near one costs a few cells, not a test against every
 //     one of them; the answer is the same either way. Queries bring the stale colliders in their
 //     area up to date first.
