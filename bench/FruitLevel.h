@@ -6,11 +6,11 @@
 // triggers and bodies, deferred destruction. fruit_workload plays one level; fruit_scaling plays
 // copies of it side by side, each a screen width to the right of the last.
 //
-// The rules are in screen pixels, 1080 x 1920, y down. The world is that divided by 100, y up, so
-// Box2D sees bodies of a metre or so; the conversions live in px() and pxVel() below.
+// The rules (bench/FruitRules.h) are in screen pixels; px() and pxVel() below convert them.
 #include <algorithm>
 #include <cstdint>
 
+#include "bench/FruitRules.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -19,32 +19,8 @@
 
 namespace fruit {
 
-constexpr float kPxPerUnit = 100.f;
 inline glm::vec3 px(float x, float y) { return {x / kPxPerUnit, -y / kPxPerUnit, 0.f}; }
 inline glm::vec2 pxVel(float vx, float vy) { return {vx / kPxPerUnit, -vy / kPxPerUnit}; }
-
-// Who detects whom: the knife sees fruit triggers only, halves see only the jug, and nothing
-// collides, so the solver never has work and the step is all bookkeeping.
-constexpr uint16_t kFruitLayer = 1u << 1;
-constexpr uint16_t kKnifeLayer = 1u << 2;
-constexpr uint16_t kHalfLayer = 1u << 3;
-constexpr uint16_t kJugLayer = 1u << 4;
-
-constexpr int kFruitLifeFrames = 600;
-constexpr float kLeftScreenY = 1980.f;
-constexpr int kLanes = 9;
-constexpr float kKnifeTurnDegreesPerSecond = 360.f;
-constexpr float kHalfSpeed = 900.f;   // px/s, toward the jug
-constexpr float kHalfSteer = 0.1f;    // share of the velocity error taken out each physics step
-constexpr int kHalfLifeSteps = 180;
-constexpr float kHalfSpinRadPerSecond = 6.f;
-inline const glm::vec2 kJugPx{540.f, 1860.f};
-
-struct Tally {
-  long spawned = 0, cut = 0, expired = 0, leftScreen = 0, halvesJug = 0, halvesTimeout = 0;
-  long liveFruit = 0, liveHalves = 0, peakFruit = 0, peakHalves = 0;
-  bool operator==(const Tally&) const = default;
-};
 
 // Scrolls the fruit down the screen: its children ride along in its space.
 class Container : public eng::ComponentOf<Container> {

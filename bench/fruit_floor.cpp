@@ -25,33 +25,13 @@
 
 #include <glm/glm.hpp>
 
+#include "bench/FruitRules.h"
+
 namespace {
 
-constexpr float kPxPerUnit = 100.f;
-constexpr float kCopyWidthPx = 1080.f;
+using namespace fruit;
+
 glm::vec2 px(float x, float y) { return {x / kPxPerUnit, -y / kPxPerUnit}; }
-
-constexpr uint16_t kFruitLayer = 1u << 1;
-constexpr uint16_t kKnifeLayer = 1u << 2;
-constexpr uint16_t kHalfLayer = 1u << 3;
-constexpr uint16_t kJugLayer = 1u << 4;
-
-constexpr int kFruitLifeFrames = 600;
-constexpr float kLeftScreenY = 1980.f;
-constexpr int kLanes = 9;
-constexpr int kSpawnPeriod = 6;
-constexpr float kKnifeTurnDegreesPerSecond = 360.f;
-constexpr float kHalfSpeed = 900.f;
-constexpr float kHalfSteer = 0.1f;
-constexpr int kHalfLifeSteps = 180;
-constexpr float kHalfSpinRadPerSecond = 6.f;
-const glm::vec2 kJugPx{540.f, 1860.f};
-
-struct Tally {
-  long spawned = 0, cut = 0, expired = 0, leftScreen = 0, halvesJug = 0, halvesTimeout = 0;
-  long liveFruit = 0, liveHalves = 0, peakFruit = 0, peakHalves = 0;
-  bool operator==(const Tally&) const = default;
-};
 
 enum class Kind : uintptr_t { Fruit, Half, Knife, Jug };
 
@@ -245,7 +225,7 @@ private:
         f.gone = true;
       }
     }
-    if ((frame_ - 1) % kSpawnPeriod == 0) {
+    if ((frame_ - 1) % kScalingSpawnPeriod == 0) {
       const long lane = (4 * c.tally.spawned) % kLanes;
       Fruit f;
       f.local = px(c.left + 140.f + 100.f * float(lane), -100.f) - container;

@@ -29,10 +29,8 @@
 
 namespace {
 
+using fruit::kCopyWidthPx;
 using fruit::Tally;
-
-constexpr float kCopyWidthPx = 1080.f;
-constexpr int kSpawnPeriod = 6;  // x10
 
 int usage() {
   std::fprintf(stderr, "usage: fruit_scaling COPIES [FRAMES [WARMUP]]\n");
@@ -59,7 +57,7 @@ int main(int argc, char** argv) {
   engine.physics.setGravity({0.f, 0.f});
   engine.time.fixedDeltaTime = 1.0 / 60.0;
   engine.world.beginBuild();
-  for (long k = 0; k < copies; ++k) fruit::buildLevel(engine.world, kCopyWidthPx * float(k), kSpawnPeriod, tallies[size_t(k)]);
+  for (long k = 0; k < copies; ++k) fruit::buildLevel(engine.world, kCopyWidthPx * float(k), fruit::kScalingSpawnPeriod, tallies[size_t(k)]);
   engine.world.endBuild();
 
   eng::FrameInput in;
