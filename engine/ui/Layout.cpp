@@ -1,7 +1,6 @@
 #include "engine/ui/Layout.h"
 
 #include <cmath>
-#include <vector>
 
 #include <glm/gtx/matrix_transform_2d.hpp>
 
@@ -42,31 +41,18 @@ RectFrame childFrame(const RectFrame& parent, const Object& child) {
   return {m, {-size * rt->pivot, size}};
 }
 
+namespace {
+// From the canvas down, parent before child; as deep as the interface, and no allocation.
+RectFrame frameUnder(const Canvas& canvas, const Object& o) {
+  if (&o == &canvas.object()) return canvasFrame(canvas);
+  return childFrame(frameUnder(canvas, *o.parent()), o);
+}
+}  // namespace
+
 std::optional<RectFrame> frameOf(const Object& object) {
-  // One walk up finds the outermost canvas and keeps the way down to the object from it; an
-  // interface is seldom deeper than the array, and a deeper one walks again.
-  constexpr size_t kKept = 32;
-  const Object* chain[kKept];
-  size_t depth = 0, belowCanvas = 0;
-  const Canvas* canvas = nullptr;
-  for (const Object* o = &object; o; o = o->parent()) {
-    if (const Canvas* c = o->get<Canvas>()) {
-      canvas = c;
-      belowCanvas = depth;
-    }
-    if (depth < kKept) chain[depth] = o;
-    ++depth;
-  }
+  const Canvas* canvas = rootCanvasOf(object);
   if (!canvas) return std::nullopt;
-  RectFrame f = canvasFrame(*canvas);
-  if (belowCanvas > kKept) {
-    std::vector<const Object*> deep;
-    for (const Object* o = &object; o != &canvas->object(); o = o->parent()) deep.push_back(o);
-    for (auto it = deep.rbegin(); it != deep.rend(); ++it) f = childFrame(f, **it);
-    return f;
-  }
-  for (size_t i = belowCanvas; i-- > 0;) f = childFrame(f, *chain[i]);
-  return f;
+  return frameUnder(*canvas, object);
 }
 
 Rect bounds(const RectFrame& f) {

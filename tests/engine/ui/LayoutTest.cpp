@@ -112,9 +112,8 @@ TEST_F(LayoutTest, RectsFollowAnchorsPivotAndParent) {
   }
 }
 
-// Each level sits one unit right and two up from its parent's lower-left corner, at any depth
-// (the layout keeps a short way down from the canvas and walks again for a longer one), and a
-// canvas nested in another is laid out in the outer one.
+// Each level sits one unit right and two up from its parent's lower-left corner, at any depth, and
+// a canvas nested in another is laid out in the outer one.
 TEST_F(LayoutTest, RectsAddUpAtAnyDepthUnderTheOutermostCanvas) {
   for (const int depth : {1, 31, 32, 33, 70}) {
     SCOPED_TRACE(depth);
