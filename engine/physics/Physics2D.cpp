@@ -12,8 +12,8 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/Object.h"
 
-// Box2D times every phase of its step, and every island's solve, for its profile: a few hundred
-// reads of the wall clock a step in a busy level, measured at a sixth of the frame. Nothing reads
+// Box2D times every phase of its step, and every island's solve, for its profile: dozens of reads
+// of the wall clock a step, measured at a sixth of a busy level's frame. Nothing reads
 // that profile, so the clock it uses does nothing here; a program's own definitions take the place
 // of the shared library's when it loads. (They live in this file because the linker takes an
 // object from the engine's archive only for a symbol the program itself needs.) A caller of

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-
 #include "engine/scene/Object.h"
 
 namespace eng {
@@ -67,9 +66,7 @@ glm::mat4 asMatrix(const Affine& a) {
   m[3] = glm::vec4(a.offset, 1.f);
   return m;
 }
-}  // namespace
 
-namespace {
 bool turnsOrScales(const glm::quat& r, const glm::vec3& s) {
   return !(r.w == 1.f && r.x == 0.f && r.y == 0.f && r.z == 0.f && s == glm::vec3(1.f));
 }
