@@ -292,18 +292,20 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
   const bool reshaped = refreshFixtures(c);
   bool push = !samePlacement(b.latest, b.synced);
   if (push && !always) {
-    // Only a body's collider can touch it: wait while none that would is near the old or new place.
+    // Only a body's collider can touch it: wait while none that would is near the new place, or
+    // near the old one while it is in Box2D's tree there (out of the tree it touches nothing).
     const detail::FixtureParams& f = c.state_.params;
     const glm::vec2 now(b.latest.position);
     const glm::vec2 was = b.b2Position;
-    // Every probe near either place counts (each one is woken), so neither the order the probes
-    // are visited in nor a probe visited twice changes anything.
+    const bool wasCounts = !b.stale;
+    // Every probe near a place that counts is woken, so neither the order the probes are visited
+    // in nor a probe visited twice changes anything.
     bool near = false;
     auto visit = [&](uint32_t i) {
       const Probe& p = probes_[i];
       if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) return;
       if (overlaps(now - b.extent, now + b.extent, p.lo, p.hi) ||
-          overlaps(was - b.extent, was + b.extent, p.lo, p.hi)) {
+          (wasCounts && overlaps(was - b.extent, was + b.extent, p.lo, p.hi))) {
         near = true;
         // Box2D does not look at a contact between a static body and a sleeping one.
         if (!p.body->IsAwake()) p.body->SetAwake(true);
@@ -315,7 +317,9 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
       const detail::ProbeGrid& grid = probeGrid_;
       const glm::vec2 move = now - was;
       const float reach = 2.f * b.extent + 1.f;
-      if (glm::dot(move, move) <= reach * reach) {
+      if (!wasCounts) {
+        grid.query(now - b.extent, now + b.extent, visit);
+      } else if (glm::dot(move, move) <= reach * reach) {
         // Most move a hair: one area covers both places.
         grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
       } else {
