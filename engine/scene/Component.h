@@ -92,6 +92,7 @@ public:
 
 private:
   friend class World;
+  friend class Scheduler;
   Object* object_ = nullptr;
   Id id_;
   bool enabled_ = true;
@@ -99,6 +100,9 @@ private:
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
   bool destroyed_ = false;
+  // A routine was ever started for it. Most components never start one, and a scene's teardown
+  // stops the routines of thousands: only these need the scheduler to look.
+  bool hadRoutines_ = false;
 };
 
 std::string demangle(const char* mangled);

@@ -1,13 +1,18 @@
 #include "engine/scene/KeyIndex.h"
 
+#include <algorithm>
+
 namespace eng {
 
 void KeyIndex::add(Object& o, uint32_t slot, const std::string& key) {
   if (slot >= links_.size()) links_.resize(slot + 1);
-  Chain& chain = chains_[key];
+  auto [it, added] = chains_.try_emplace(key);
+  Chain& chain = it->second;
   Link& link = links_[slot];
   link = {&o, chain.tail, kEnd};
   if (chain.tail == kEnd) {
+    if (!added) --emptyChains_;  // an emptied key comes back
+    peakKeys_ = std::max(peakKeys_, chains_.size() - emptyChains_);
     chain.head = slot;
   } else {
     links_[chain.tail].next = slot;
@@ -31,8 +36,15 @@ void KeyIndex::remove(uint32_t slot, const std::string& key) {
     links_[link.next].prev = link.prev;
   }
   link = {};
-  // Keys that come and go (numbered names) must not pile up.
-  if (chain.head == kEnd) chains_.erase(it);
+  if (chain.head == kEnd) {
+    // Keys that come and go (numbered names) must not pile up: no more emptied than ever in use.
+    if (++emptyChains_ > std::max(kEmptiedKept, peakKeys_)) sweepEmpty();
+  }
+}
+
+void KeyIndex::sweepEmpty() {
+  std::erase_if(chains_, [](const auto& entry) { return entry.second.head == kEnd; });
+  emptyChains_ = 0;
 }
 
 }  // namespace eng

@@ -19,6 +19,7 @@ class KeyIndex {
 public:
   void add(Object& o, uint32_t slot, const std::string& key);
   void remove(uint32_t slot, const std::string& key);
+  size_t keyCount() const { return chains_.size(); }  // held keys, emptied ones not yet swept included
 
   // Calls fn(Object&) in joining order until it returns true; returns that object or null.
   template <class Fn> Object* findFirst(std::string_view key, Fn&& fn) const {
@@ -31,6 +32,7 @@ public:
 
 private:
   static constexpr uint32_t kEnd = 0xFFFFFFFFu;
+  static constexpr size_t kEmptiedKept = 256;  // below this many, emptied keys are never swept
   struct Link {
     Object* object = nullptr;
     uint32_t prev = kEnd;
@@ -46,7 +48,14 @@ private:
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
   };
 
+  void sweepEmpty();
+
+  // A key whose last object leaves stays for a while: a scene load takes every name away and
+  // brings most of them straight back. The emptied ones are swept once there are more of them
+  // than keys were ever in use at once.
   std::unordered_map<std::string, Chain, Hash, std::equal_to<>> chains_;
+  size_t emptyChains_ = 0;
+  size_t peakKeys_ = 0;
   std::vector<Link> links_;  // by object slot
 };
 

@@ -88,6 +88,11 @@ std::string Object::path() const {
 
 void Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
+  if (owned_.empty()) {
+    // Most objects carry two to four: room for them at once, not grown one by one.
+    owned_.reserve(4);
+    components_.reserve(4);
+  }
   owned_.push_back(std::move(c));
   components_.push_back(raw);
   world_->onComponentAdded(*this, *raw);

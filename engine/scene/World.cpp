@@ -405,7 +405,13 @@ void World::teardown(Object& o) {
   }
   for (Component* c : o.components_)
     if (c->awoken_) c->onDestroy();
-  for (Object* ch : std::vector<Object*>(o.children_)) teardown(*ch);
+  // The children as they are now (their hooks may change the list), on a stack shared by the
+  // whole descent: a scene's teardown allocates nothing for it.
+  const size_t first = teardownStack_.size();
+  teardownStack_.insert(teardownStack_.end(), o.children_.begin(), o.children_.end());
+  const size_t last = teardownStack_.size();
+  for (size_t i = first; i < last; ++i) teardown(*teardownStack_[i]);
+  teardownStack_.resize(first);
 
   if (o.parent_) {
     std::erase(o.parent_->children_, &o);

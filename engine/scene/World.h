@@ -158,6 +158,7 @@ private:
   bool listsDirty_ = true;
 
   std::vector<Object*> pendingDestroy_;
+  std::vector<Object*> teardownStack_;
   std::vector<DelayedDestroy> delayedDestroy_;
   double scaledTime_ = 0;
   int building_ = 0;

@@ -228,6 +228,7 @@ Id Scheduler::start(Component& owner, Routine routine) {
   RoutineSlot& r = routines_[index];
   r.h = routine.release();
   r.owner = owner.id();
+  owner.hadRoutines_ = true;
   if (++r.generation == 0) r.generation = 1;
   r.stopped = false;
   r.running = false;
@@ -311,6 +312,7 @@ void Scheduler::stop(Id id) {
 }
 
 void Scheduler::stopRoutinesOf(const Component& owner) {
+  if (!owner.hadRoutines_) return;
   for (uint32_t i = 0; i < routines_.size(); ++i) {
     RoutineSlot& r = routines_[i];
     if (!r.h || r.owner != owner.id()) continue;

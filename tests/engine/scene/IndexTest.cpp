@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/KeyIndex.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -89,6 +90,30 @@ TEST_F(IndexTest, InactiveCopiesStayIndexedAndAreFoundAgainWhenTheyWake) {
   EXPECT_EQ(world().find("tree 0"), nullptr);
   trees[0]->setActive(true);
   EXPECT_EQ(world().findWithTag("Fruit"), trees[0]) << "waking keeps its place among its key";
+}
+
+TEST_F(IndexTest, AReloadsNamesAreKeptForItButNamesThatOnlyComeAndGoDoNotPileUp) {
+  eng::KeyIndex index;
+  eng::Object& o = world().create("any");
+  auto key = [](const char* stem, int n) { return stem + std::to_string(n); };
+  auto any = [](eng::Object&) { return true; };
+
+  // A scene's worth of names taken away and brought back, as a load does.
+  for (int s = 1; s <= 1000; ++s) index.add(o, uint32_t(s), key("name ", s));
+  for (int s = 1; s <= 1000; ++s) index.remove(uint32_t(s), key("name ", s));
+  EXPECT_EQ(index.findFirst("name 7", any), nullptr);
+  for (int s = 1; s <= 1000; ++s) index.add(o, uint32_t(s), key("name ", s));
+  EXPECT_EQ(index.keyCount(), 1000u);
+  EXPECT_EQ(index.findFirst("name 7", any), &o);
+
+  // Names numbered ever higher, each used once: what is held stays within the keys ever in use.
+  for (int i = 0; i < 100000; ++i) {
+    index.add(o, 2000, key("spawn ", i));
+    index.remove(2000, key("spawn ", i));
+  }
+  EXPECT_LE(index.keyCount(), 1000u + 1002u);
+  EXPECT_EQ(index.findFirst("spawn 99999", any), nullptr);
+  EXPECT_EQ(index.findFirst("name 1000", any), &o);
 }
 
 }  // namespace
