@@ -10,6 +10,7 @@
 
 #include "app/Bot.h"
 #include "app/Dump.h"
+#include "app/HeapReserve.h"
 #include "app/Record.h"
 #include "app/FrameTimes.h"
 #include "app/Script.h"
@@ -197,6 +198,8 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
 
     eng::Engine engine;
     setUp(engine, o, origins, screen, recorder ? &*recorder : nullptr, say);
+    // A scene of the game holds about 1.5 MB: room for the next one beside it, with some to spare.
+    reserveHeap(4u << 20);
     // Only now: a bad script or scene is the one line a failed start prints.
     if (fallback) say("tamblor: no window support in this build; running headless");
     BotStep bot = o.autoplay ? h.bot(engine, o.levels, out) : BotStep{};

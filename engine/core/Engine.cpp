@@ -67,10 +67,12 @@ void Engine::tick(const FrameInput& in) {
   // 9. End-of-frame waits run headless too, so routines behave the same in both modes.
   scheduler.runEndOfFrame();
 
-  // 10. Destruction last: anything that used an object this frame has finished with it. Then the
-  //     frame's writes to the store are committed together.
+  // 10. Destruction last: anything that used an object this frame has finished with it; a share
+  //     of what a load unloaded is freed. Then the frame's writes to the store are committed
+  //     together.
   world.destroyDue(time.time);
   world.flushDestroyed();
+  world.freeUnloaded();
   settings.commitFrame();
 }
 

@@ -38,6 +38,7 @@ World::~World() {
     teardown(*r);
   }
   pendingDestroy_.clear();
+  for (Object* o : unloaded_) delete o;
   if (current_ == this) current_ = nullptr;
 }
 
@@ -428,7 +429,20 @@ void World::teardown(Object& o) {
   --liveObjects_;
   o.children_.clear();
   o.parent_ = nullptr;
-  delete &o;
+  if (unloading_) {
+    unloaded_.push_back(&o);
+  } else {
+    delete &o;
+  }
+}
+
+void World::freeUnloaded() {
+  // A scene's few thousand objects go within a few frames, each frame spending tens of
+  // microseconds on it.
+  constexpr size_t kPerFrame = 512;
+  const size_t n = std::min(kPerFrame, unloaded_.size());
+  for (size_t i = unloaded_.size() - n; i < unloaded_.size(); ++i) delete unloaded_[i];
+  unloaded_.resize(unloaded_.size() - n);
 }
 
 void World::flushDestroyed() {
@@ -462,7 +476,9 @@ void World::destroyAllExceptKept() {
       markDestroyed(*r);
       pendingDestroy_.push_back(r);
     }
+  unloading_ = true;
   flushDestroyed();
+  unloading_ = false;
   // A kept object keeps a destruction it asked for, like its calls and routines.
   std::erase_if(delayedDestroy_, [](const DelayedDestroy& d) { return !d.target.isValid(); });
 }

@@ -95,6 +95,11 @@ public:
   void runLateUpdates();
   void destroyDue(double scaledTime);  // delayed destructions that came due
   void flushDestroyed();               // end of frame: the deferred destructions happen
+  // End of frame: frees a share of what the last scene load unloaded. A load runs every hook of
+  // the scene it ends at once, but hands the memory back over the frames that follow, so the
+  // load's frame pays for the scene it builds and not also for freeing thousands of blocks.
+  void freeUnloaded();
+  size_t unloadedCount() const { return unloaded_.size(); }  // torn down, memory not yet freed
 
   // Used by Object and Component.
   void onActiveChanged(Object& o);
@@ -159,6 +164,8 @@ private:
 
   std::vector<Object*> pendingDestroy_;
   std::vector<Object*> teardownStack_;
+  std::vector<Object*> unloaded_;  // unreachable: no slot, no parent, no index holds them
+  bool unloading_ = false;
   std::vector<DelayedDestroy> delayedDestroy_;
   double scaledTime_ = 0;
   int building_ = 0;

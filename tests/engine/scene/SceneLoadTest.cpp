@@ -174,6 +174,38 @@ TEST_F(SceneLoadTest, AReloadBuildsAfreshAndClassLevelStateSurvives) {
   }
 }
 
+TEST_F(SceneLoadTest, AnUnloadedSceneIsUnreachableAtOnceAndItsMemoryFreedOverTheNextFrames) {
+  constexpr int kLeaves = 2000;
+  engine.scenes.add(0, [&] {
+    eng::Object& root = world().create("root");
+    for (int i = 0; i < kLeaves; ++i) world().create("leaf " + std::to_string(i % 10), &root);
+    tracked("a", &root);
+  });
+  engine.scenes.add(1, [&] { world().create("next"); });
+  engine.scenes.loadNow(0);
+  const eng::ObjectRef root(world().find("root")), leaf(world().find("leaf 3"));
+  const eng::Ref<Tracked> a(world().find("a")->get<Tracked>());
+
+  engine.scenes.load(1);
+  frame();
+  EXPECT_FALSE(root.isValid());
+  EXPECT_FALSE(leaf.isValid());
+  EXPECT_FALSE(a.isValid());
+  EXPECT_EQ(world().findAny("leaf 3"), nullptr);
+  EXPECT_EQ(world().objectCount(), 1u);
+  EXPECT_EQ(world().roots().size(), 1u);
+  EXPECT_EQ(journal.lines.back(), "a.onDestroy@1") << "every hook ran in the load";
+  EXPECT_GT(world().unloadedCount(), 0u) << "freeing is spread over frames";
+
+  frames(8);
+  EXPECT_EQ(world().unloadedCount(), 0u);
+  // Outside a load, destruction frees at once.
+  world().destroy(*world().find("next"));
+  frame();
+  EXPECT_EQ(world().unloadedCount(), 0u);
+  EXPECT_EQ(world().objectCount(), 0u);
+}
+
 TEST_F(SceneLoadTest, ALoadOfAnUnknownSceneIsLoggedAndChangesNothing) {
   engine.scenes.add(0, [&] { tracked("a"); });
   engine.scenes.loadNow(0);
