@@ -9,7 +9,7 @@ void KeyIndex::add(Object& o, uint32_t slot, const std::string& key) {
   auto [it, added] = chains_.try_emplace(key);
   Chain& chain = it->second;
   Link& link = links_[slot];
-  link = {&o, chain.tail, kEnd};
+  link = {&o, chain.tail, kEnd, &chain};
   if (chain.tail == kEnd) {
     if (!added) --emptyChains_;  // an emptied key comes back
     peakKeys_ = std::max(peakKeys_, chains_.size() - emptyChains_);
@@ -20,11 +20,10 @@ void KeyIndex::add(Object& o, uint32_t slot, const std::string& key) {
   chain.tail = slot;
 }
 
-void KeyIndex::remove(uint32_t slot, const std::string& key) {
-  auto it = chains_.find(key);
-  if (it == chains_.end() || slot >= links_.size() || !links_[slot].object) return;
-  Chain& chain = it->second;
+void KeyIndex::remove(uint32_t slot) {
+  if (slot >= links_.size() || !links_[slot].object) return;
   Link& link = links_[slot];
+  Chain& chain = *link.chain;
   if (link.prev == kEnd) {
     chain.head = link.next;
   } else {

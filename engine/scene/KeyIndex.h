@@ -18,7 +18,7 @@ class Object;
 class KeyIndex {
 public:
   void add(Object& o, uint32_t slot, const std::string& key);
-  void remove(uint32_t slot, const std::string& key);
+  void remove(uint32_t slot);  // whatever key the slot's object joined under
   size_t keyCount() const { return chains_.size(); }  // held keys, emptied ones not yet swept included
 
   // Calls fn(Object&) in joining order until it returns true; returns that object or null.
@@ -33,14 +33,15 @@ public:
 private:
   static constexpr uint32_t kEnd = 0xFFFFFFFFu;
   static constexpr size_t kEmptiedKept = 256;  // below this many, emptied keys are never swept
+  struct Chain {
+    uint32_t head = kEnd;
+    uint32_t tail = kEnd;
+  };
   struct Link {
     Object* object = nullptr;
     uint32_t prev = kEnd;
     uint32_t next = kEnd;
-  };
-  struct Chain {
-    uint32_t head = kEnd;
-    uint32_t tail = kEnd;
+    Chain* chain = nullptr;  // the map's nodes stay put, and a chain goes only when empty
   };
   // Lookups come with string_views; no string is built to ask.
   struct Hash {

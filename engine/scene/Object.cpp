@@ -10,16 +10,14 @@ Object::~Object() = default;
 
 void Object::setName(std::string name) {
   if (name == name_) return;
-  std::string old = std::move(name_);
   name_ = std::move(name);
-  world_->onNameChanged(*this, old);
+  world_->onNameChanged(*this);
 }
 
 void Object::setTag(std::string tag) {
   if (tag == tag_) return;
-  std::string old = std::move(tag_);
   tag_ = std::move(tag);
-  world_->onTagChanged(*this, old);
+  world_->onTagChanged(*this);
 }
 
 void Object::setActive(bool on) {

@@ -331,13 +331,13 @@ void World::onEnabledChanged(Component& c, bool on) {
   }
 }
 
-void World::onTagChanged(Object& o, const std::string& oldTag) {
-  byTag_.remove(o.id_.index, oldTag);
+void World::onTagChanged(Object& o) {
+  byTag_.remove(o.id_.index);
   byTag_.add(o, o.id_.index, o.tag_);
 }
 
-void World::onNameChanged(Object& o, const std::string& oldName) {
-  byName_.remove(o.id_.index, oldName);
+void World::onNameChanged(Object& o) {
+  byName_.remove(o.id_.index);
   byName_.add(o, o.id_.index, o.name_);
 }
 
@@ -423,8 +423,8 @@ void World::teardown(Object& o) {
     freeComponent(c->id_);
     std::erase(pendingStart_, c);
   }
-  byName_.remove(o.id_.index, o.name_);
-  byTag_.remove(o.id_.index, o.tag_);
+  byName_.remove(o.id_.index);
+  byTag_.remove(o.id_.index);
   freeObject(o.id_);
   --liveObjects_;
   o.children_.clear();

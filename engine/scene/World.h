@@ -106,8 +106,8 @@ public:
   void onParentChanged(Object& o, Object* oldParent);
   void onComponentAdded(Object& o, Component& c);
   void onEnabledChanged(Component& c, bool on);
-  void onTagChanged(Object& o, const std::string& oldTag);
-  void onNameChanged(Object& o, const std::string& oldName);
+  void onTagChanged(Object& o);  // after the new tag is set
+  void onNameChanged(Object& o);
   void setScaledTime(double t) { scaledTime_ = t; }
 
   // Template copy remapping (see Ref.h).

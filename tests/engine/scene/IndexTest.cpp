@@ -100,7 +100,7 @@ TEST_F(IndexTest, AReloadsNamesAreKeptForItButNamesThatOnlyComeAndGoDoNotPileUp)
 
   // A scene's worth of names taken away and brought back, as a load does.
   for (int s = 1; s <= 1000; ++s) index.add(o, uint32_t(s), key("name ", s));
-  for (int s = 1; s <= 1000; ++s) index.remove(uint32_t(s), key("name ", s));
+  for (int s = 1; s <= 1000; ++s) index.remove(uint32_t(s));
   EXPECT_EQ(index.findFirst("name 7", any), nullptr);
   for (int s = 1; s <= 1000; ++s) index.add(o, uint32_t(s), key("name ", s));
   EXPECT_EQ(index.keyCount(), 1000u);
@@ -109,7 +109,7 @@ TEST_F(IndexTest, AReloadsNamesAreKeptForItButNamesThatOnlyComeAndGoDoNotPileUp)
   // Names numbered ever higher, each used once: what is held stays within the keys ever in use.
   for (int i = 0; i < 100000; ++i) {
     index.add(o, 2000, key("spawn ", i));
-    index.remove(2000, key("spawn ", i));
+    index.remove(2000);
   }
   EXPECT_LE(index.keyCount(), 1000u + 1002u);
   EXPECT_EQ(index.findFirst("spawn 99999", any), nullptr);
