@@ -198,7 +198,8 @@ int run(const Options& given, std::ostream& out, std::ostream& err) {
 
     eng::Engine engine;
     setUp(engine, o, origins, screen, recorder ? &*recorder : nullptr, say);
-    // A scene of the game holds about 1.5 MB: room for the next one beside it, with some to spare.
+    // A scene of the game takes about 1.2 MB to build, and play until a load takes some of the
+    // room too: 4 MB measured faster at the load than 2 MB, at about 1 ms more at start-up.
     reserveHeap(4u << 20);
     // Only now: a bad script or scene is the one line a failed start prints.
     if (fallback) say("tamblor: no window support in this build; running headless");
