@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/ComponentKind.h"
 #include "engine/scene/Operation.h"
@@ -41,6 +42,9 @@ public:
   Component(const Component& other) : enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component() = default;
+  // From the pool of small blocks (engine/core/BlockPool.h); the size is the concrete class's.
+  static void* operator new(size_t bytes) { return detail::takeBlock(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { detail::giveBlock(p, bytes); }
 
   // Lifecycle. Public so that ComponentOf can see which ones a class implements.
   virtual void awake() {}
@@ -112,6 +116,7 @@ std::string demangle(const char* mangled);
 template <class Self, class Base = Component> class ComponentOf : public Base {
 public:
   std::unique_ptr<Component> clone() const override {
+    static_assert(alignof(Self) <= detail::kBlockAlignment, "components come from the block pool, aligned for fundamental types only");
     return std::make_unique<Self>(static_cast<const Self&>(*this));
   }
   std::string_view typeName() const override {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +23,8 @@ public:
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ~Object();
+  static void* operator new(size_t bytes) { return detail::takeBlock(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { detail::giveBlock(p, bytes); }
 
   const std::string& name() const { return name_; }
   void setName(std::string name);
