@@ -123,8 +123,11 @@ Object& World::newObject(std::string name, std::string tag, Object* parent, bool
   o->tag_ = std::move(tag);
   o->template_ = isTemplate || (parent && parent->template_);
   ++liveObjects_;
-  byName_.add(*o, o->id_.index, o->name_);
-  byTag_.add(*o, o->id_.index, o->tag_);
+  // A template is never found by a lookup, so it is not filed under its name or tag at all.
+  if (!o->template_) {
+    byName_.add(*o, o->id_.index, o->name_);
+    byTag_.add(*o, o->id_.index, o->tag_);
+  }
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
@@ -332,11 +335,13 @@ void World::onEnabledChanged(Component& c, bool on) {
 }
 
 void World::onTagChanged(Object& o) {
+  if (o.template_) return;
   byTag_.remove(o.id_.index);
   byTag_.add(o, o.id_.index, o.tag_);
 }
 
 void World::onNameChanged(Object& o) {
+  if (o.template_) return;
   byName_.remove(o.id_.index);
   byName_.add(o, o.id_.index, o.name_);
 }
