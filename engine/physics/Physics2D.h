@@ -11,13 +11,14 @@
 //     in the same order whoever set them when. Unchanged bodies cost no Box2D call: SetTransform
 //     touches the broadphase.
 //     A collider without a Rigidbody2D can only ever touch colliders on non-static bodies, so it is
-//     moved in Box2D only while it (at its old or its new place) is near one whose filter accepts
-//     it; elsewhere it waits, stale, out of Box2D's tree (taken out of it when it becomes stale,
-//     put back where it is when it is next moved). A level full of scrolling triggers then costs
-//     the broadphase almost nothing, and the tree Box2D searches holds only what is near a body. Where there are many of both, the colliders on non-static bodies are put in
-//     a grid each step, so finding what is near one costs a few cells, not a test against every
-//     one of them; the answer is the same either way. Queries bring the stale colliders in their
-//     area up to date first.
+//     moved in Box2D only while it is near one whose filter accepts it, at its new place or, while
+//     it is still in Box2D's tree, at its old one; elsewhere it waits, stale, out of the tree
+//     (taken out when it becomes stale, put back where it is when it is next moved). A level full
+//     of scrolling triggers then costs the broadphase almost nothing, and the tree Box2D searches
+//     holds only what is near a body. Where there are many of both, the colliders on non-static
+//     bodies are put in a grid each step, so finding what is near one costs a few cells, not a
+//     test against every one of them; the answer is the same either way. Queries bring the stale
+//     colliders in their area up to date first.
 //  3. The Box2D step. Contacts are only recorded here.
 //  4. Bodies Box2D moved write their world position and Z rotation back to their transforms.
 //  5. The contacts of the step are dispatched: all begins, then all stays, then all ends.
