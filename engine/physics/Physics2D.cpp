@@ -344,10 +344,9 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
 void Physics2D::pushStaleNear(glm::vec2 lo, glm::vec2 hi) const {
   for (detail::Body* b : loose_) {
     if (!b->stale) continue;
+    // A stale collider is out of Box2D's tree: only where it is now can a query meet it.
     const glm::vec2 now(b->latest.position);
-    if (overlaps(now - b->extent, now + b->extent, lo, hi) ||
-        overlaps(b->b2Position - b->extent, b->b2Position + b->extent, lo, hi))
-      pushStale(*b);
+    if (overlaps(now - b->extent, now + b->extent, lo, hi)) pushStale(*b);
   }
 }
 
