@@ -328,7 +328,7 @@ void Animator::callEvent(const AnimState& s, const AnimEvent& e) {
   const std::string name = e.operation;
   const std::string state = s.name;
   // It may also add components: walk the list as it was.
-  const std::vector<Component*> comps(object().components());
+  const Object::ComponentList comps(object().components());
   bool found = false;
   for (Component* c : comps) {
     if (c->destroyed()) continue;

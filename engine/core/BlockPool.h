@@ -22,3 +22,19 @@ void* takeBlock(size_t bytes);
 void giveBlock(void* p, size_t bytes) noexcept;
 
 }  // namespace eng::detail
+
+namespace eng {
+
+// For the containers every object carries (its children, its components): most hold a handful
+// of pointers, and a scene load makes thousands of them at once.
+template <class T> struct BlockAllocator {
+  static_assert(alignof(T) <= detail::kBlockAlignment);
+  using value_type = T;
+  BlockAllocator() = default;
+  template <class U> BlockAllocator(const BlockAllocator<U>&) noexcept {}
+  T* allocate(size_t n) { return static_cast<T*>(detail::takeBlock(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { detail::giveBlock(p, n * sizeof(T)); }
+  template <class U> bool operator==(const BlockAllocator<U>&) const noexcept { return true; }
+};
+
+}  // namespace eng

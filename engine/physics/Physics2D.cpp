@@ -100,7 +100,7 @@ void writeShape(b2Fixture* f, const detail::ShapePart& part) {
 template <class Fn>
 void forEachReceiver(Object& o, Fn&& fn) {
   if (o.destroyed() || !o.activeInHierarchy()) return;
-  const std::vector<Component*>& live = o.components();
+  const Object::ComponentList& live = o.components();
   std::array<Component*, 16> small;
   std::vector<Component*> large;
   Component** list = small.data();

@@ -20,6 +20,9 @@ class World;
 
 class Object {
 public:
+  using ChildList = std::vector<Object*, BlockAllocator<Object*>>;
+  using ComponentList = std::vector<Component*, BlockAllocator<Component*>>;
+
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   ~Object();
@@ -41,7 +44,7 @@ public:
   void setActive(bool on);
 
   Object* parent() const { return parent_; }
-  const std::vector<Object*>& children() const { return children_; }
+  const ChildList& children() const { return children_; }
   void setParent(Object* parent, bool worldPositionStays = true);
   int siblingIndex() const;
   void setSiblingIndex(int index);
@@ -79,7 +82,7 @@ public:
       if (T* t = componentAs<T>(c); t && !c->destroyed()) out.push_back(t);
     for (Object* ch : children_) ch->getAllInChildren(out, includeInactive);
   }
-  const std::vector<Component*>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   // Survives scene loads (only meaningful on a root object).
   bool keepAcrossLoads = false;
@@ -102,9 +105,9 @@ private:
   bool template_ = false;  // a stored template: never visited, never found by lookups
   bool templateRoot_ = false;
   Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<Component*> components_;
-  std::vector<std::unique_ptr<Component>> owned_;
+  ChildList children_;
+  ComponentList components_;
+  std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>> owned_;
 
   // A root's share of the frame passes' lists: the components of its subtree that have work, in
   // hierarchy order, kept until something in the subtree changes (see World::rebuildLists).

@@ -233,7 +233,7 @@ void World::endBuild() {
   std::function<void(Object&)> visit = [&](Object& o) {
     if (!o.activeInHierarchy_ || o.destroyed_) return;
     wake(o);
-    for (Object* ch : std::vector<Object*>(o.children_)) visit(*ch);
+    for (Object* ch : Object::ChildList(o.children_)) visit(*ch);
   };
   for (Object* r : roots) visit(*r);
   for (Object* r : roots_) listsChanged(*r);
@@ -253,7 +253,7 @@ void World::setHierarchyActive(Object& o, bool parentActive, std::vector<Object*
 
 void World::wake(Object& o) {
   // Hooks may change the hierarchy: walk a copy and re-check before every call.
-  std::vector<Component*> comps(o.components_);
+  Object::ComponentList comps(o.components_);
   for (Component* c : comps) {
     if (!o.activeInHierarchy_ || c->destroyed_) continue;
     if (!c->awoken_) {
@@ -269,7 +269,7 @@ void World::wake(Object& o) {
 }
 
 void World::sleep(Object& o) {
-  std::vector<Component*> comps(o.components_);
+  Object::ComponentList comps(o.components_);
   for (Component* c : comps) {
     if (c->enabledCalled_) {
       c->enabledCalled_ = false;

@@ -49,7 +49,7 @@ Object* handlerFor(Object* o, PointerEventKind kind) {
 void execute(Object* o, PointerEventKind kind, PointerEventData& data) {
   if (!o || o->destroyed()) return;
   // A handler may add or remove components: walk the ones there when the event came.
-  const std::vector<Component*> comps = o->components();
+  const Object::ComponentList comps = o->components();
   for (Component* c : comps) {
     if (!c->isActiveAndEnabled()) continue;
     auto* h = dynamic_cast<PointerHandler*>(c);
@@ -151,7 +151,7 @@ void emit(const Canvas& canvas, Object& o, const RectFrame& parent, std::optiona
     if (auto* s = dynamic_cast<Slider*>(c)) s->updateVisuals();
     if (auto* g = dynamic_cast<Graphic*>(c); g && placed) out.push_back(itemFor(canvas, o, *g, f, clip, tints));
   }
-  for (Object* ch : std::vector<Object*>(o.children())) emit(canvas, *ch, f, clip, false, tints, out);
+  for (Object* ch : Object::ChildList(o.children())) emit(canvas, *ch, f, clip, false, tints, out);
 }
 
 std::vector<size_t> hierarchyKey(const Object& o) {

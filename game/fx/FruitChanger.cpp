@@ -32,7 +32,7 @@ void FruitChanger::ChangeFruitNow() {
     return;
   }
   // A copy wakes at once and may rearrange the group: walk the children as they were.
-  const std::vector<eng::Object*> children = object().children();
+  const eng::Object::ChildList children = object().children();
   for (eng::Object* child : children) {
     e.world.instantiate(*model, child);
     if (auto* quad = child->get<eng::MeshRenderer>()) quad->setEnabled(false);

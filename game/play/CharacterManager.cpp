@@ -36,7 +36,7 @@ void CharacterManager::onEnable() {
   normalFace();
   playWalkingAnimation();
 
-  const std::vector<eng::Object*> customers = object().children();
+  const eng::Object::ChildList customers = object().children();
   for (eng::Object* c : customers) c->setActive(false);
   if (!customers.empty()) {
     const int pick = eng::Engine::get().random.range(0, int(customers.size()));

@@ -38,7 +38,7 @@ void RAndomFruitFirst::start() {
   eng::Object* kind = fruite.empty() ? nullptr : fruite[size_t(f)].get();
 
   // The children are copied first: the loop adds fruit under this same object.
-  const std::vector<eng::Object*> markers = object().children();
+  const eng::Object::ChildList markers = object().children();
   const glm::quat rotation = object().transform.rotation();
   const float scale = f == 0 ? kKindZeroScale : kOtherKindScale;
   for (eng::Object* marker : markers) {
