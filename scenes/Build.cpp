@@ -1,5 +1,7 @@
 #include "scenes/Build.h"
 
+#include <cassert>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,17 +15,35 @@
 namespace scenes {
 
 namespace {
+PlacementMemo* currentMemo = nullptr;
+
+// Where a parent's lower-left corner is on the canvas: a walk of the layout from the canvas down.
+glm::vec2 canvasOrigin(const eng::Object& parent) {
+  const auto* pr = parent.get<eng::RectTransform>();
+  if (!pr) return glm::vec2(0.f);
+  const auto placed = [&] {
+    const auto r = pr->canvasRect();
+    return r ? r->min : glm::vec2(0.f);
+  };
+  if (!currentMemo) return placed();
+  const auto [at, added] = currentMemo->origins.try_emplace(parent.id());
+  if (added) at->second = placed();
+  assert(at->second == placed() && "a parent moved after it was given children in this build");
+  return at->second;
+}
+
 // Builders think in whole-canvas coordinates; a rect is laid out from its parent's corner, so
 // the parent's place on the canvas comes off first.
 eng::Object& rectObject(eng::Object& parent, std::string name, Rect r) {
-  glm::vec2 origin{0.f};
-  if (auto* pr = parent.get<eng::RectTransform>())
-    if (auto placed = pr->canvasRect()) origin = placed->min;
+  const glm::vec2 origin = canvasOrigin(parent);
   eng::Object& o = eng::Engine::get().world.create(std::move(name), &parent);
   o.add<eng::RectTransform>().setRect(r.x - origin.x, r.y - origin.y, r.w, r.h);
   return o;
 }
 }  // namespace
+
+PlacementMemo::PlacementMemo() : outer_(currentMemo) { currentMemo = this; }
+PlacementMemo::~PlacementMemo() { currentMemo = outer_; }
 
 eng::Object& canvas(eng::World& w, std::string name, int sortingOrder) {
   eng::Object& o = w.create(std::move(name));

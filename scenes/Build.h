@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -39,6 +40,24 @@ inline constexpr eng::Color sun{1.f, 0.78f, 0.18f, 1};
 inline constexpr eng::Color berry{0.91f, 0.27f, 0.40f, 1};
 inline constexpr eng::Color sky{0.36f, 0.72f, 0.95f, 1};
 }  // namespace colors
+
+// For as long as one lives, the helpers below keep each parent's place on the canvas once they
+// have found it: a scene's build gives the same parents dozens of children, and finding the
+// place walks the layout from the canvas down. A scene's builder holds one for the whole build,
+// so a builder that moves a parent after giving it children gives it no more in that build
+// (debug builds check every place kept against the layout).
+class PlacementMemo {
+public:
+  PlacementMemo();
+  ~PlacementMemo();
+  PlacementMemo(const PlacementMemo&) = delete;
+  PlacementMemo& operator=(const PlacementMemo&) = delete;
+
+  std::unordered_map<eng::Id, glm::vec2, eng::IdHash> origins;
+
+private:
+  PlacementMemo* outer_;
+};
 
 eng::Object& canvas(eng::World& w, std::string name, int sortingOrder);
 // An object with a rect and nothing drawn: a group to show and hide.

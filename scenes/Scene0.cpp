@@ -430,6 +430,9 @@ struct Scene0 {
 
 }  // namespace
 
-void buildScene0(eng::World& world) { Scene0{world}.build(); }
+void buildScene0(eng::World& world) {
+  const PlacementMemo memo;
+  Scene0{world}.build();
+}
 
 }  // namespace scenes

@@ -196,6 +196,9 @@ struct Scene1 {
 
 }  // namespace
 
-void buildScene1(eng::World& world) { Scene1{world}.build(); }
+void buildScene1(eng::World& world) {
+  const PlacementMemo memo;
+  Scene1{world}.build();
+}
 
 }  // namespace scenes
