@@ -17,7 +17,20 @@ namespace scenes {
 namespace {
 PlacementMemo* currentMemo = nullptr;
 
-// Where a parent's lower-left corner is on the canvas: a walk of the layout from the canvas down.
+// An object's frame on the canvas, from its parent's kept frame: one step of the layout, where
+// asking the layout walks from the canvas down. Empty when the object is under no canvas.
+std::optional<eng::RectFrame> keptFrame(const eng::Object& o, PlacementMemo& memo) {
+  if (const auto it = memo.frames.find(o.id()); it != memo.frames.end()) return it->second;
+  std::optional<eng::RectFrame> frame;
+  if (const eng::Object* parent = o.parent())
+    if (const auto above = keptFrame(*parent, memo)) frame = eng::layout::childFrame(*above, o);
+  if (!frame)
+    if (const auto* c = o.get<eng::Canvas>()) frame = eng::layout::canvasFrame(*c);
+  memo.frames.emplace(o.id(), frame);
+  return frame;
+}
+
+// Where a parent's lower-left corner is on the canvas.
 glm::vec2 canvasOrigin(const eng::Object& parent) {
   const auto* pr = parent.get<eng::RectTransform>();
   if (!pr) return glm::vec2(0.f);
@@ -26,10 +39,10 @@ glm::vec2 canvasOrigin(const eng::Object& parent) {
     return r ? r->min : glm::vec2(0.f);
   };
   if (!currentMemo) return placed();
-  const auto [at, added] = currentMemo->origins.try_emplace(parent.id());
-  if (added) at->second = placed();
-  assert(at->second == placed() && "a parent moved after it was given children in this build");
-  return at->second;
+  const auto frame = keptFrame(parent, *currentMemo);
+  const glm::vec2 origin = frame ? eng::layout::bounds(*frame).min : glm::vec2(0.f);
+  assert(origin == placed() && "a parent moved after it was given children in this build");
+  return origin;
 }
 
 // Builders think in whole-canvas coordinates; a rect is laid out from its parent's corner, so

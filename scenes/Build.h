@@ -2,6 +2,7 @@
 // Small helpers that scene builders use to make objects. They keep the builders about what is in
 // the scene, not how a widget is assembled.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Layout.h"
 
 namespace eng {
 struct AnimatorController;
@@ -41,11 +43,11 @@ inline constexpr eng::Color berry{0.91f, 0.27f, 0.40f, 1};
 inline constexpr eng::Color sky{0.36f, 0.72f, 0.95f, 1};
 }  // namespace colors
 
-// For as long as one lives, the helpers below keep each parent's place on the canvas once they
-// have found it: a scene's build gives the same parents dozens of children, and finding the
-// place walks the layout from the canvas down. A scene's builder holds one for the whole build,
-// so a builder that moves a parent after giving it children gives it no more in that build
-// (debug builds check every place kept against the layout).
+// For as long as one lives, the helpers below keep the frame of every object they lay out
+// under: a scene's build gives the same parents dozens of children, and asking the layout walks
+// from the canvas down each time. A scene's builder holds one for the whole build, so a builder
+// that moves an object after giving it children gives it and its subtree no more in that build
+// (debug builds check every place found this way against the layout).
 class PlacementMemo {
 public:
   PlacementMemo();
@@ -53,7 +55,7 @@ public:
   PlacementMemo(const PlacementMemo&) = delete;
   PlacementMemo& operator=(const PlacementMemo&) = delete;
 
-  std::unordered_map<eng::Id, glm::vec2, eng::IdHash> origins;
+  std::unordered_map<eng::Id, std::optional<eng::RectFrame>, eng::IdHash> frames;
 
 private:
   PlacementMemo* outer_;
