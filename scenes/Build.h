@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that scene builders use to make objects. They keep the builders about what is in
 // the scene, not how a widget is assembled.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,7 +56,9 @@ public:
   PlacementMemo(const PlacementMemo&) = delete;
   PlacementMemo& operator=(const PlacementMemo&) = delete;
 
-  std::unordered_map<eng::Id, std::optional<eng::RectFrame>, eng::IdHash> frames;
+  using Frames = std::unordered_map<eng::Id, std::optional<eng::RectFrame>, eng::IdHash, std::equal_to<eng::Id>,
+                                    eng::BlockAllocator<std::pair<const eng::Id, std::optional<eng::RectFrame>>>>;
+  Frames frames;
 
 private:
   PlacementMemo* outer_;
