@@ -87,21 +87,22 @@ void Animator::bindNow() const {
   }
 
   for (const AnimTransition& t : c.transitions) {
-    const std::string label = "transition \"" + t.from + "\" -> \"" + t.to + "\"";
+    // Spelt out only for a fault: most controllers have none, and an animator binds on waking.
+    const auto label = [&t] { return "transition \"" + t.from + "\" -> \"" + t.to + "\""; };
     Transition r{&t, -1, stateIndex(t.to), {}};
     if (t.from != kAnyState) {
       r.from = stateIndex(t.from);
       if (r.from < 0) {
-        report("from:" + label, label + " leaves a state it does not have; fix the name or use kAnyState");
+        report("from:" + label(), label() + " leaves a state it does not have; fix the name or use kAnyState");
         continue;
       }
     }
     if (r.to < 0) {
-      report("to:" + label, label + " goes to a state it does not have; fix the name");
+      report("to:" + label(), label() + " goes to a state it does not have; fix the name");
       continue;
     }
     if (t.conditions.empty() && !t.hasExitTime) {
-      report("empty:" + label, label + " has neither conditions nor an exit time, so it never fires; add one");
+      report("empty:" + label(), label() + " has neither conditions nor an exit time, so it never fires; add one");
       continue;
     }
     for (const AnimCondition& cond : t.conditions) {
@@ -109,14 +110,14 @@ void Animator::bindNow() const {
       for (size_t i = 0; i < c.parameters.size() && p < 0; ++i)
         if (c.parameters[i].name == cond.parameter) p = int(i);
       if (p < 0) {
-        report("cond:" + cond.parameter, label + " tests parameter \"" + cond.parameter +
+        report("cond:" + cond.parameter, label() + " tests parameter \"" + cond.parameter +
                                              "\", which is not declared; declare it in the controller");
       } else {
         const bool flag = rt_.params[p].type == AnimParamType::Bool || rt_.params[p].type == AnimParamType::Trigger;
         const bool asFlag = cond.mode == AnimConditionMode::If || cond.mode == AnimConditionMode::IfNot;
         if (flag != asFlag)
-          report("mode:" + label + cond.parameter,
-                 label + " compares parameter \"" + cond.parameter + "\", " + typeWord(rt_.params[p].type) +
+          report("mode:" + label() + cond.parameter,
+                 label() + " compares parameter \"" + cond.parameter + "\", " + typeWord(rt_.params[p].type) +
                      ", in a way that does not fit its type; use If/IfNot for bools and triggers, comparisons "
                      "for numbers");
       }
