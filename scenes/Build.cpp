@@ -17,19 +17,6 @@ namespace scenes {
 namespace {
 PlacementMemo* currentMemo = nullptr;
 
-// An object's frame on the canvas, from its parent's kept frame: one step of the layout, where
-// asking the layout walks from the canvas down. Empty when the object is under no canvas.
-std::optional<eng::RectFrame> keptFrame(const eng::Object& o, PlacementMemo& memo) {
-  if (const auto it = memo.frames.find(o.id()); it != memo.frames.end()) return it->second;
-  std::optional<eng::RectFrame> frame;
-  if (const eng::Object* parent = o.parent())
-    if (const auto above = keptFrame(*parent, memo)) frame = eng::layout::childFrame(*above, o);
-  if (!frame)
-    if (const auto* c = o.get<eng::Canvas>()) frame = eng::layout::canvasFrame(*c);
-  memo.frames.emplace(o.id(), frame);
-  return frame;
-}
-
 // Where a parent's lower-left corner is on the canvas.
 glm::vec2 canvasOrigin(const eng::Object& parent) {
   const auto* pr = parent.get<eng::RectTransform>();
@@ -39,7 +26,7 @@ glm::vec2 canvasOrigin(const eng::Object& parent) {
     return r ? r->min : glm::vec2(0.f);
   };
   if (!currentMemo) return placed();
-  const auto frame = keptFrame(parent, *currentMemo);
+  const auto frame = currentMemo->frames.frameOf(parent);
   const glm::vec2 origin = frame ? eng::layout::bounds(*frame).min : glm::vec2(0.f);
   assert(origin == placed() && "a parent moved after it was given children in this build");
   return origin;

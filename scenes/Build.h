@@ -1,12 +1,9 @@
 #pragma once
 // Small helpers that scene builders use to make objects. They keep the builders about what is in
 // the scene, not how a widget is assembled.
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <glm/glm.hpp>
 
@@ -45,10 +42,10 @@ inline constexpr eng::Color sky{0.36f, 0.72f, 0.95f, 1};
 }  // namespace colors
 
 // For as long as one lives, the helpers below keep the frame of every object they lay out
-// under: a scene's build gives the same parents dozens of children, and asking the layout walks
-// from the canvas down each time. A scene's builder holds one for the whole build, so a builder
-// that moves an object after giving it children gives it and its subtree no more in that build
-// (debug builds check every place found this way against the layout).
+// under (eng::layout::KeptFrames): a scene's build gives the same parents dozens of children. A
+// scene's builder holds one for the whole build, so a builder that moves an object after giving
+// it children gives it and its subtree no more in that build (debug builds check every place
+// found this way against the layout).
 class PlacementMemo {
 public:
   PlacementMemo();
@@ -56,9 +53,7 @@ public:
   PlacementMemo(const PlacementMemo&) = delete;
   PlacementMemo& operator=(const PlacementMemo&) = delete;
 
-  using Frames = std::unordered_map<eng::Id, std::optional<eng::RectFrame>, eng::IdHash, std::equal_to<eng::Id>,
-                                    eng::BlockAllocator<std::pair<const eng::Id, std::optional<eng::RectFrame>>>>;
-  Frames frames;
+  eng::layout::KeptFrames frames;
 
 private:
   PlacementMemo* outer_;

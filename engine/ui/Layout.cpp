@@ -55,6 +55,18 @@ std::optional<RectFrame> frameOf(const Object& object) {
   return frameUnder(*canvas, object);
 }
 
+std::optional<RectFrame> KeptFrames::frameOf(const Object& object) {
+  if (const auto it = frames_.find(object.id()); it != frames_.end()) return it->second;
+  // Under a canvas, the parent's frame one step on; else the outermost canvas is this one.
+  Frame frame;
+  if (const Object* parent = object.parent())
+    if (const Frame above = frameOf(*parent)) frame = childFrame(*above, object);
+  if (!frame)
+    if (const Canvas* c = object.get<Canvas>()) frame = canvasFrame(*c);
+  frames_.emplace(object.id(), frame);
+  return frame;
+}
+
 Rect bounds(const RectFrame& f) {
   const glm::vec2 lo0 = f.local.min, hi0 = f.local.max();
   const glm::vec2 corners[4] = {lo0, {hi0.x, lo0.y}, hi0, {lo0.x, hi0.y}};

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
@@ -179,6 +180,37 @@ TEST_F(LayoutTest, OnlyRectanglesUnderACanvasHaveAScreenPlace) {
   ASSERT_TRUE(centre);
   EXPECT_NEAR(centre->x, 540.f, 1e-3f);
   EXPECT_NEAR(centre->y, 960.f, 1e-3f);
+}
+
+}  // namespace
+
+namespace {
+
+// A kept frame is bit for bit what the layout finds, for the outer canvas, a nested one, widgets
+// turned and scaled below them, and for an object under no canvas.
+TEST_F(LayoutTest, KeptFramesAreTheLayoutsOwn) {
+  eng::Object& panel = widget("Panel", canvasObject);
+  eng::rectOf(panel).setRect(300, 700, 400, 500);
+  panel.transform.setLocalAngleZ(20.f);
+  eng::Object& inner = widget("Inner", panel);
+  inner.add<eng::Canvas>();
+  eng::rectOf(inner).setRect(120, 90, 200, 100);
+  eng::Object& leaf = widget("Leaf", inner);
+  eng::rectOf(leaf).setRect(40, 30, 60, 20);
+  leaf.transform.setLocalScale({2.f, 0.5f, 1.f});
+  eng::Object& loose = world().create("Loose");
+
+  eng::layout::KeptFrames kept;
+  for (const eng::Object* o : {&leaf, &inner, &panel, &canvasObject}) {  // deepest first: parents kept on the way
+    SCOPED_TRACE(o->name());
+    const auto want = eng::layout::frameOf(*o);
+    const auto got = kept.frameOf(*o);
+    ASSERT_TRUE(want && got);
+    EXPECT_EQ(got->toCanvas, want->toCanvas);
+    EXPECT_EQ(got->local.min, want->local.min);
+    EXPECT_EQ(got->local.size, want->local.size);
+  }
+  EXPECT_FALSE(kept.frameOf(loose));
 }
 
 }  // namespace
