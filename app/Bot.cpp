@@ -176,7 +176,8 @@ bool Bot::step(eng::Engine& e, eng::FrameInput& in) {
     return true;
   }
 
-  eng::Object* gmObj = e.world.findWithTag("GameManager");
+  // A scene still being built has not woken: there is nothing to play yet.
+  eng::Object* gmObj = e.scenes.loading() ? nullptr : e.world.findWithTag("GameManager");
   game::GameManager* gm = gmObj ? gmObj->get<game::GameManager>() : nullptr;
   if (!gm) {
     pilot_.release(in);

@@ -65,7 +65,8 @@ public:
       tapRelease_.reset();
       return true;
     }
-    eng::Object* gmObj = e.world.find("MyGameManager");
+    // A scene still being built has not woken: there is nothing to play yet.
+    eng::Object* gmObj = e.scenes.loading() ? nullptr : e.world.find("MyGameManager");
     auto* gm = gmObj ? gmObj->get<game::MyGameManager>() : nullptr;
     if (!gm) return stuck(e, "the run's controller");
     if (gmObj->id() != scene_) {

@@ -62,11 +62,19 @@ struct Scene0 {
   eng::Object* canvasObj = nullptr;
   eng::Object* menuContent = nullptr;
   eng::Object* progression = nullptr;
+  game::TutorialController* tutorial = nullptr;
+  HazardTemplates hazards{};
 
-  void build() {
+  // The build in the order the scene's objects come, shared out over frames in parts of about
+  // the same size (see scene0Stages); each part may use what the ones before it made.
+  void buildWorldAndMenu() {
     buildWorld();
     buildCanvas();
-    buildPlay();
+  }
+
+  void finish() {
+    buildJugAndCustomers(w, *gm, *canvasObj, hazards.bee);
+    buildTutorial(w, *tutorial, *gm, *gm->tutorialsUI, hazards.bee);
     // Hints and notices of play are made after the panels; the flash of a death and the panels
     // still cover them, the ones the player opens over the ones play brings, and the privacy
     // notice of a first start over all.
@@ -158,18 +166,17 @@ struct Scene0 {
 
   // The knife, the hazards and the play field need the controller's objects and the canvas.
   void buildPlay() {
-    auto& tutorial = gm->tutorials->add<game::TutorialController>();
-    KnifeParts knife = buildKnife(w, *gm->player, *gm, *gm->HUDPanel, background, &tutorial);
+    tutorial = &gm->tutorials->add<game::TutorialController>();
+    KnifeParts knife = buildKnife(w, *gm->player, *gm, *gm->HUDPanel, background, tutorial);
     gm->knifeImage = *knife.knifeImage;
-    HazardTemplates hazards = buildHazardTemplates(w, *canvasObj, &tutorial);
+    hazards = buildHazardTemplates(w, *canvasObj, tutorial);
     buildPlayField(w, *gm, hazards);
     buildSpawnNotices(*canvasObj, *gm->sp);
     // The level's progress leaves with the field when the boss comes; the knife's health stays.
     gm->sp->progression = progression;
-    buildBosses(w, *canvasObj, *gm->sp);
-    buildJugAndCustomers(w, *gm, *canvasObj, hazards.bee);
-    buildTutorial(w, tutorial, *gm, *gm->tutorialsUI, hazards.bee);
   }
+
+  void buildBosses() { scenes::buildBosses(w, *canvasObj, *gm->sp); }
 
   void buildCanvas() {
     eng::Object& c = canvas(w, "Canvas", 0);
@@ -177,7 +184,6 @@ struct Scene0 {
     buildMainMenu(c);
     buildHud(c);
     buildWordBar(c);
-    buildPanels(c);
   }
 
   void buildMainMenu(eng::Object& c) {
@@ -246,7 +252,9 @@ struct Scene0 {
     bar.setActive(false);
   }
 
-  void buildPanels(eng::Object& c) {
+  // The canvas's panels, in three parts: the store's grid alone is as large as either of the others.
+  void buildPanels() {
+    eng::Object& c = *canvasObj;
     // Gold on a dark board, like the next-boss notice: bare, it was pale on the pale wall.
     eng::Object& words = group(c, "wordCompletedPanel", {540, 1300, 800, 200});
     image(words, "Board", {540, 1300, 820, 190}, "panel", colors::dim).raycastTarget = false;
@@ -271,8 +279,13 @@ struct Scene0 {
     buildMenuPanels(c, *uic);
 
     buildRatingDialog(c);
-    // The store before the wheel: the wheel's knife awards go through the store.
-    buildStorePanel(w, c, *gm, *uic);
+  }
+
+  // The store before the wheel: the wheel's knife awards go through the store.
+  void buildStore() { buildStorePanel(w, *canvasObj, *gm, *uic); }
+
+  void buildWheelAndPause() {
+    eng::Object& c = *canvasObj;
     buildWheelPanel(w, c, *gm, *uic);
     finishStoreAndWheel(*uic);
     buildPause(c, *gm->HUDPanel, *gm, *uic);
@@ -430,9 +443,18 @@ struct Scene0 {
 
 }  // namespace
 
-void buildScene0(eng::World& world) {
-  const PlacementMemo memo;
-  Scene0{world}.build();
+eng::SceneManager::Stages scene0Stages(eng::World& world) {
+  auto scene = std::make_shared<Scene0>(Scene0{world});
+  // Frames kept for placing widgets last one part: between parts the world runs.
+  auto part = [scene](void (Scene0::*build)()) {
+    return [scene, build] {
+      const PlacementMemo memo;
+      ((*scene).*build)();
+    };
+  };
+  return {part(&Scene0::buildWorldAndMenu), part(&Scene0::buildPanels), part(&Scene0::buildStore),
+          part(&Scene0::buildWheelAndPause), part(&Scene0::buildPlay),  part(&Scene0::buildBosses),
+          part(&Scene0::finish)};
 }
 
 }  // namespace scenes

@@ -13,7 +13,7 @@ void registerScenes(eng::Engine& engine) {
   registerArt(engine.sprites);
   registerSounds(engine.audio);
   engine.ui.spriteSize = [&engine](std::string_view sprite) { return engine.sprites.size(sprite); };
-  engine.scenes.add(0, [&engine] { buildScene0(engine.world); });
+  engine.scenes.addStaged(0, [&engine] { return scene0Stages(engine.world); });
   engine.scenes.add(1, [&engine] { buildScene1(engine.world); });
 }
 

@@ -60,9 +60,9 @@ void Engine::tick(const FrameInput& in) {
   // 7. Work that must see everything the frame's updates did (cameras, followers).
   world.runLateUpdates();
 
-  // 8. Drawing.
+  // 8. Drawing; not while a scene is still being built: the screen keeps the last picture.
   audio.update(time.unscaledTime);
-  if (draw) draw();
+  if (draw && !scenes.loading()) draw();
 
   // 9. End-of-frame waits run headless too, so routines behave the same in both modes.
   scheduler.runEndOfFrame();

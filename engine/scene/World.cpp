@@ -141,7 +141,7 @@ Object& World::create(std::string name, Object* parent) {
   Object& o = newObject(std::move(name), "Untagged", parent, false);
   const bool parentActive = parent ? parent->activeInHierarchy_ : !o.template_;
   o.activeInHierarchy_ = parentActive && o.activeSelf_ && !o.template_;
-  if (building_ > 0 && !parent) builtRoots_.push_back(&o);
+  if (building_ > 0 && !parent) builtRoots_.push_back(o.id_);
   listsChanged(o);
   return o;
 }
@@ -217,7 +217,7 @@ Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* p
     if (building_ == 0)
       for (Object* o : woke) wake(*o);
     else if (!parent)
-      builtRoots_.push_back(root);
+      builtRoots_.push_back(root->id_);
   }
   listsChanged(*root);
   return *root;
@@ -226,17 +226,27 @@ Object& World::copyTree(const Object& source, Object* parent, const glm::vec3* p
 void World::beginBuild() { ++building_; }
 
 void World::endBuild() {
-  if (--building_ > 0) return;
+  if (--building_ > 0 || buildHeld_) return;
   // Everything built is complete now: wake it in hierarchy order, as a loaded scene wakes.
-  std::vector<Object*> roots;
+  std::vector<Id> roots;
   roots.swap(builtRoots_);
   std::function<void(Object&)> visit = [&](Object& o) {
     if (!o.activeInHierarchy_ || o.destroyed_) return;
     wake(o);
     for (Object* ch : Object::ChildList(o.children_)) visit(*ch);
   };
-  for (Object* r : roots) visit(*r);
+  for (Id id : roots)
+    if (Object* r = resolve(id)) visit(*r);
   for (Object* r : roots_) listsChanged(*r);
+}
+
+void World::releaseBuild() {
+  buildHeld_ = false;
+  // The last part's endBuild() found the hold still on: the waiting roots wake here.
+  if (building_ == 0) {
+    ++building_;
+    endBuild();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -52,6 +52,11 @@ public:
   // reference first, as scene data is complete before anything wakes.
   void beginBuild();
   void endBuild();
+  // A build shared out over several frames: while held, what each part builds waits, unwoken,
+  // past its endBuild(), and wakes with everything else when the hold is released. Between the
+  // parts the world runs as usual; what other code makes there wakes at once.
+  void holdBuild() { buildHeld_ = true; }
+  void releaseBuild();
 
   // --- destruction ---
   void destroy(Object& o, double delaySeconds = 0);
@@ -169,7 +174,9 @@ private:
   std::vector<DelayedDestroy> delayedDestroy_;
   double scaledTime_ = 0;
   int building_ = 0;
-  std::vector<Object*> builtRoots_;
+  bool buildHeld_ = false;
+  // By id: a root built and still waiting may be destroyed before it wakes.
+  std::vector<Id> builtRoots_;
 
   const std::unordered_map<Id, Id, IdHash>* remapObjects_ = nullptr;
   const std::unordered_map<Id, Id, IdHash>* remapComponents_ = nullptr;

@@ -122,7 +122,9 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
 
   // Drawing happens inside the engine's tick; timed here, it can be told apart from the tick's own work.
   double drawSeconds = 0;
+  bool drew = false;  // a frame of a scene still being built draws nothing and is not presented
   engine.draw = [&] {
+    drew = true;
     const double t = now();
     if (!firstArt) {
       // The first frame's drawings all at once on workers, rather than one after another.
@@ -216,6 +218,7 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
     last = frameStart;
     if (run.feed) run.feed(engine.time.unscaledTime + in.dt, in);
     drawSeconds = 0;
+    drew = false;
     const double tickStart = now();
     engine.tick(in);
     const double tickSeconds = now() - tickStart - drawSeconds;
@@ -223,14 +226,15 @@ int runWindowed(eng::Engine& engine, const WindowedRun& run) {
 
     const bool final = (run.quitRequested && run.quitRequested()) || engine.platform.quitRequested() ||
                        (run.stopDue && run.stopDue(engine));
-    if (final && run.keepLastFrame) readPixels(renderer.get(), keptFrame());
-    if (const std::string path = engine.platform.takeScreenshotRequest(); !path.empty()) {
+    if (final && run.keepLastFrame && drew) readPixels(renderer.get(), keptFrame());
+    // A capture asked for while a scene is being built waits for its first drawn frame.
+    if (const std::string path = drew ? engine.platform.takeScreenshotRequest() : std::string(); !path.empty()) {
       Pixels shot;
       const std::string problem = readPixels(renderer.get(), shot) ? writePng(shot, path) : "cannot read the frame";
       engine.log.line(problem.empty() ? "screen capture written to " + path : "screen capture: " + problem);
     }
     const double presentStart = now();
-    SDL_RenderPresent(renderer.get());
+    if (drew) SDL_RenderPresent(renderer.get());
     const double frameEnd = now();
 
     if (first) {

@@ -180,7 +180,9 @@ TEST_F(BotTest, ReportsEachFailedAttemptAndRetriesUntilItHasPlayedItsLevels) {
     playUntil([] { return false; }, 1);
     pc().GameOver();
     ASSERT_TRUE(playUntil([&] { return active("Canvas/levelFailedPanel"); }, 10));
-    playUntil([&] { return !active("Canvas/levelFailedPanel") || !running; }, 10);
+    // The retry reloads the scene, which is built over a few frames.
+    playUntil([&] { return !world().find("Canvas/levelFailedPanel") || !running; }, 10);
+    playUntil([&] { return !engine.scenes.loading(); }, 1);
   }
   EXPECT_FALSE(running) << "two levels played, the bot is done";
   std::istringstream lines(out.str());

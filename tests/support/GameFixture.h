@@ -15,13 +15,23 @@ struct GameFixture : EngineFixture {
   // Loads scene 0 as a start of the game does, and runs its first frame.
   void startGame() {
     scenes::registerScenes(engine);
-    engine.scenes.load(0);
+    engine.scenes.loadNow(0);
     frame();
   }
-  // Next level, restart and home reload the scene at the next frame.
+  // Next level, restart and home reload the scene at the next frame; its build takes a few
+  // frames more, and this returns after the frame in which the new scene woke.
   void reload() {
     engine.scenes.reload();
     frame();
+    finishLoading();
+  }
+  void loadScene(int index) {
+    engine.scenes.load(index);
+    frame();
+    finishLoading();
+  }
+  void finishLoading() {
+    while (engine.scenes.loading()) frame();
   }
   game::GameManager& gm() { return *world().findWithTag("GameManager")->get<game::GameManager>(); }
   eng::Object& obj(std::string_view path) {

@@ -206,6 +206,80 @@ TEST_F(SceneLoadTest, AnUnloadedSceneIsUnreachableAtOnceAndItsMemoryFreedOverThe
   EXPECT_EQ(world().objectCount(), 0u);
 }
 
+// A staged scene: the frame after the request tears down, each next frame builds one stage, and
+// the whole scene wakes in the frame of the last, in hierarchy order. Nothing is drawn meanwhile;
+// a kept object's work goes on between stages, and what it makes wakes at once.
+TEST_F(SceneLoadTest, AStagedSceneIsBuiltOneStageAFrameAndWakesWhole) {
+  eng::Object* early = nullptr;
+  engine.scenes.add(0, [&] {
+    eng::Object& keeper = world().create("keeper");
+    keeper.keepAcrossLoads = true;
+    Tracked& k = tracked("k", &keeper);
+    k.onUpdate = [&](Tracked& t) {
+      if (t.frame() == 3) tracked("made", &keeper);  // between the stages of scene 1
+    };
+    tracked("old");
+  });
+  engine.scenes.addStaged(1, [&] {
+    return eng::SceneManager::Stages{[&] { early = &tracked("first").object(); },
+                                     [&] { tracked("second", early).noteUpdates = true; },
+                                     [&] { tracked("third"); }};
+  });
+  int drawn = 0;
+  engine.draw = [&] { ++drawn; };
+  engine.scenes.loadNow(0);
+  journal.restart();
+  engine.scenes.load(1);
+  std::vector<bool> loading;
+  for (int i = 0; i < 5; ++i) {
+    frame();
+    loading.push_back(engine.scenes.loading());
+  }
+  EXPECT_EQ(loading, (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_EQ(journal.lines, (Lines{"old.onDisable@1", "old.onDestroy@1", "k.start@1",  // the teardown's frame
+                                  "made.awake@3", "made.onEnable@3",                  // outside the build
+                                  "first.awake@4", "first.onEnable@4",                // the last stage's frame
+                                  "second.awake@4", "second.onEnable@4", "third.awake@4", "third.onEnable@4",
+                                  "made.start@4", "first.start@4", "second.start@4", "third.start@4",
+                                  "second.update@4", "second.update@5"}));
+  EXPECT_EQ(drawn, 2) << "only frames with the scene complete are drawn";
+  EXPECT_EQ(engine.scenes.loadCount(), 2);
+  engine.draw = nullptr;
+}
+
+// A root built and then destroyed before the scene wakes is simply gone; a load asked for, or
+// made at once, while a build is under way waits for that build to finish.
+TEST_F(SceneLoadTest, AStagedBuildUnderWayIsFinishedBeforeTheNextLoad) {
+  eng::ObjectRef built;
+  engine.scenes.addStaged(0, [&] {
+    return eng::SceneManager::Stages{[&] { built = eng::ObjectRef(&tracked("gone").object()); },
+                                     [&] { tracked("stays"); }};
+  });
+  engine.scenes.add(1, [&] { tracked("next"); });
+
+  engine.scenes.load(0);
+  frames(2);
+  ASSERT_TRUE(built.isValid());
+  world().destroy(*built);
+  engine.scenes.load(1);
+  frame();
+  EXPECT_FALSE(engine.scenes.loading());
+  EXPECT_EQ(journal.lines, (Lines{"stays.awake@3", "stays.onEnable@3", "stays.start@3"})) << "gone never woke";
+  frame();
+  EXPECT_EQ(engine.scenes.activeIndex(), 1);
+
+  journal.restart();
+  engine.scenes.load(0);
+  frames(2);
+  ASSERT_TRUE(engine.scenes.loading());
+  engine.scenes.loadNow(1);
+  EXPECT_EQ(journal.lines, (Lines{"next.onDisable@1", "next.onDestroy@1",                        // the teardown
+                                  "gone.awake@2", "gone.onEnable@2", "stays.awake@2", "stays.onEnable@2",  // finished
+                                  "gone.onDisable@2", "gone.onDestroy@2", "stays.onDisable@2", "stays.onDestroy@2",
+                                  "next.awake@2", "next.onEnable@2"}));
+  EXPECT_EQ(engine.scenes.activeIndex(), 1);
+}
+
 TEST_F(SceneLoadTest, ALoadOfAnUnknownSceneIsLoggedAndChangesNothing) {
   engine.scenes.add(0, [&] { tracked("a"); });
   engine.scenes.loadNow(0);

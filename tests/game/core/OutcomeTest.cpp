@@ -466,6 +466,7 @@ TEST_F(OutcomeTest, NextRestartAndHomeReloadTheSceneWithTheirIntentAndAnIntersti
                        test::runFor(*this, [&] { return test::shownAd(*this) != nullptr; }, 1);
     EXPECT_TRUE(asked) << "no interstitial was asked for";
     frame();
+    finishLoading();
     EXPECT_EQ(engine.scenes.loadCount(), loads + 1);
     EXPECT_NE(gm().id(), before);
     runUntil(now() + 2);  // the loading overlay has made its menu decision

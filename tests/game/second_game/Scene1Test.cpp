@@ -71,8 +71,7 @@ TEST_F(RunScene, TheMainGameReadsTheLevelTheRunRaised) {
   flow().click_game_Compleat();
   prefs().setInt("jugFilled", 6);
   EXPECT_EQ(prefs().getInt("Level"), 4);
-  engine.scenes.load(0);
-  frame();
+  loadScene(0);
   EXPECT_EQ(gm().currentLevel, 4);
   EXPECT_EQ(prefs().getInt("jugFilled"), 6);
 }

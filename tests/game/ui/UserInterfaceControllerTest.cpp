@@ -125,8 +125,7 @@ struct InterfaceTest : test::GameFixture {
       return;
     }
     GameManager::resetClassState();
-    engine.scenes.load(0);
-    frame();
+    loadScene(0);
   }
   double now() const { return engine.time.unscaledTime; }
   double timeScale() const { return engine.time.timeScale(); }
