@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
   prefs.setInt("Level", kLevel);
   prefs.setInt("firstBoss", 1);  // else the first boss of an install would stand in for level 20's
   scenes::registerScenes(engine);
-  engine.scenes.load(0);
+  engine.scenes.loadNow(0);
 
   eng::FrameInput in;
   in.dt = 1.0 / 60.0;

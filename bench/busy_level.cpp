@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   prefs.setInt("tutMode", 0);
   prefs.setInt("Level", 13);
   scenes::registerScenes(engine);
-  engine.scenes.load(0);
+  engine.scenes.loadNow(0);
 
   eng::FrameInput in;
   in.dt = 1.0 / 60.0;

@@ -253,8 +253,7 @@ TEST_F(TutorialTest, TheHandOverStartsNormalPlayAndTheNextStartHasNoTutorial) {
 
   // The next start of the application: only the store carries over.
   game::GameManager::resetClassState();
-  engine.scenes.load(0);
-  frame();
+  loadScene(0);
   const double started = now();
   EXPECT_FALSE(game::GameManager::tutorialMode);
   runUntil(started + 2.0);
