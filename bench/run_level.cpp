@@ -70,7 +70,7 @@ int main(int argc, char** argv) {
   prefs.setInt("PolicyAccepted", 1);
   prefs.setInt("Level", 30);
   scenes::registerScenes(engine);
-  engine.scenes.load(1);
+  engine.scenes.loadNow(1);
 
   eng::FrameInput in;
   in.dt = 1.0 / 60.0;

@@ -1,6 +1,7 @@
 #include "scenes/RunPanels.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,12 @@ struct RunPanels {
   // --- the build ---
 
   void build() {
+    buildMenus();
+    buildFlow();
+  }
+
+  // The canvas with its flow controller, and the menus reached from home.
+  void buildMenus() {
     registerRunPanelArt(eng::Engine::get().sprites);
     if (eng::Object* o = w.findAny("MyGameManager")) gm = o->get<game::MyGameManager>();
     if (!gm)
@@ -174,6 +181,10 @@ struct RunPanels {
     buildHome();
     buildLevels();
     buildKnifePicker();
+  }
+
+  // What play and its ends open, the shop among them, and the loading overlay over all.
+  void buildFlow() {
     buildSettings();
     buildDaily();
     buildPause();
@@ -661,5 +672,10 @@ struct RunPanels {
 }  // namespace
 
 void buildRunPanels(eng::World& world) { RunPanels{world}.build(); }
+
+std::vector<std::function<void()>> runPanelStages(eng::World& world) {
+  auto panels = std::make_shared<RunPanels>(RunPanels{world});
+  return {[panels] { panels->buildMenus(); }, [panels] { panels->buildFlow(); }};
+}
 
 }  // namespace scenes

@@ -17,6 +17,9 @@
 // Panels are made inactive (the home panel and the loading overlay excepted), in an order that
 // stacks them as the flow opens them over one another: the shop over the end of a run, the
 // prompts over the completion, the loading overlay over everything.
+#include <functional>
+#include <vector>
+
 namespace eng {
 class World;
 }
@@ -24,5 +27,8 @@ class World;
 namespace scenes {
 
 void buildRunPanels(eng::World& world);
+// The same in two parts of about the same size, for a scene built over frames: the second must
+// follow the first in the same build.
+std::vector<std::function<void()>> runPanelStages(eng::World& world);
 
 }  // namespace scenes

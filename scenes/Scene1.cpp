@@ -1,5 +1,6 @@
 #include "scenes/Scene1.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/audio/AudioSource.h"
@@ -45,7 +46,10 @@ struct Scene1 {
   game::MyGameManager* gm = nullptr;
   eng::Object* hud = nullptr;
 
-  void build() {
+  std::vector<eng::ObjectRef> bosses{};
+
+  // The field and everything on it; the panels come after (scene1Stages), then wirePanels().
+  void buildField() {
     eng::Engine& e = eng::Engine::get();
     const int level = e.settings.getInt("Level");
     buildWorld(level);
@@ -56,10 +60,7 @@ struct Scene1 {
     applyRowForBuild(level, *gm);
     buildTemplates(w, *gm);
     buildLevelContent(w, *gm, level);
-    std::vector<eng::ObjectRef> bosses = buildBosses(w, *gm, *hud, level);
-
-    buildRunPanels(w);
-    wirePanels(bosses);
+    bosses = buildBosses(w, *gm, *hud, level);
   }
 
   static void applyRowForBuild(int level, game::MyGameManager& controller) {
@@ -177,7 +178,7 @@ struct Scene1 {
     if (eng::Object* cam = w.findAny("Main Camera")) gm->shake->transform = cam;
   }
 
-  void wirePanels(const std::vector<eng::ObjectRef>& bosses) {
+  void wirePanels() {
     auto* cc = w.findOfType<game::canves_click>(true);
     if (!cc) {
       // Without the flow controller the run still plays: the clock, the field and the boss run
@@ -196,9 +197,21 @@ struct Scene1 {
 
 }  // namespace
 
-void buildScene1(eng::World& world) {
-  const PlacementMemo memo;
-  Scene1{world}.build();
+eng::SceneManager::Stages scene1Stages(eng::World& world) {
+  auto scene = std::make_shared<Scene1>(Scene1{world});
+  std::vector<std::function<void()>> panels = runPanelStages(world);
+  // Frames kept for placing widgets last one part: between parts the world runs.
+  auto part = [](std::function<void()> build) {
+    return [build = std::move(build)] {
+      const PlacementMemo memo;
+      build();
+    };
+  };
+  return {part([scene] { scene->buildField(); }), part(std::move(panels[0])),
+          part([scene, last = std::move(panels[1])] {
+            last();
+            scene->wirePanels();
+          })};
 }
 
 }  // namespace scenes

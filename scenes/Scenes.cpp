@@ -14,7 +14,7 @@ void registerScenes(eng::Engine& engine) {
   registerSounds(engine.audio);
   engine.ui.spriteSize = [&engine](std::string_view sprite) { return engine.sprites.size(sprite); };
   engine.scenes.addStaged(0, [&engine] { return scene0Stages(engine.world); });
-  engine.scenes.add(1, [&engine] { buildScene1(engine.world); });
+  engine.scenes.addStaged(1, [&engine] { return scene1Stages(engine.world); });
 }
 
 }  // namespace scenes

@@ -23,8 +23,7 @@ struct RunScene : test::GameFixture {
   double now() const { return engine.time.unscaledTime; }
   void startRun() {
     scenes::registerScenes(engine);
-    engine.scenes.load(1);
-    frame();
+    loadScene(1);
   }
   game::MyGameManager& run() { return *world().findAny("MyGameManager")->get<game::MyGameManager>(); }
   game::canves_click& flow() { return *world().findOfType<game::canves_click>(true); }
@@ -59,8 +58,7 @@ TEST_F(RunScene, TheRunReadsTheLevelTheMainGameRaised) {
   const int before = prefs().getInt("Level");
   gm().Levelcompleted();
   EXPECT_EQ(prefs().getInt("Level"), before + 1);
-  engine.scenes.load(1);
-  frame();
+  loadScene(1);
   EXPECT_EQ(run().LevelNumber, before + 1);
 }
 
