@@ -338,6 +338,8 @@ glm::vec2 ScriptPlayer::clickPoint(const Step& step) const {
   const eng::Engine& engine = eng::Engine::get();
   const std::string& name = step.path;
   const std::string cannot = "cannot click " + name + ": ";
+  // Nothing of a scene takes a press before it has woken, whatever of it is built so far.
+  if (engine.scenes.loading()) fail(step, cannot + "the scene is still loading");
   const bool isPath = name.find('/') != std::string::npos;
   int matches = 0;
   engine.world.forEach([&](eng::Object& o) {

@@ -215,6 +215,19 @@ TEST_F(ScriptClick, RefusesWhatAPersonCouldNotClick) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptClick, RefusesAClickWhileASceneIsStillLoading) {
+  engine.scenes.addStaged(5, [] { return eng::SceneManager::Stages{[] {}, [] {}}; });
+  engine.scenes.load(5);
+  frame();  // the old scene's teardown; the new one's stages follow
+  ASSERT_TRUE(engine.scenes.loading());
+  try {
+    playScript(engine, "0 click Play", 1);
+    ADD_FAILURE() << "clicked";
+  } catch (const app::ScriptError& e) {
+    EXPECT_EQ(std::string(e.what()), "script s.txt:1: cannot click Play: the scene is still loading");
+  }
+}
+
 TEST_F(ScriptClick, TapsTheCentreSoTheButtonFiresOnRelease) {
   engine.screenWidth = 540;  // half the canvas: the centre is found on the screen, not in canvas units
   engine.screenHeight = 960;
