@@ -57,10 +57,8 @@ public:
   int screenWidth = 1080;
   int screenHeight = 1920;
 
-  // Drawing, set by a front end that draws (phase 8). `due` is true when a frame must be drawn
-  // even headless (a screenshot was asked for).
+  // Drawing, set by a front end that draws (phase 8); not called while a scene is being built.
   std::function<void()> draw;
-  bool drawEveryFrame = false;
 
   void tick(const FrameInput& in);
 
