@@ -45,6 +45,13 @@ eng::Object& rectObject(eng::Object& parent, std::string name, Rect r) {
 PlacementMemo::PlacementMemo() : outer_(currentMemo) { currentMemo = this; }
 PlacementMemo::~PlacementMemo() { currentMemo = outer_; }
 
+eng::SceneManager::Builder buildStage(std::function<void()> build) {
+  return [build = std::move(build)] {
+    const PlacementMemo memo;
+    build();
+  };
+}
+
 eng::Object& canvas(eng::World& w, std::string name, int sortingOrder) {
   eng::Object& o = w.create(std::move(name));
   o.add<eng::Canvas>().sortingOrder = sortingOrder;

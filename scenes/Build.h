@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers that scene builders use to make objects. They keep the builders about what is in
 // the scene, not how a widget is assembled.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/ui/Layout.h"
 
 namespace eng {
@@ -42,10 +44,10 @@ inline constexpr eng::Color sky{0.36f, 0.72f, 0.95f, 1};
 }  // namespace colors
 
 // For as long as one lives, the helpers below keep the frame of every object they lay out
-// under (eng::layout::KeptFrames): a scene's build gives the same parents dozens of children. A
-// scene's builder holds one for the whole build, so a builder that moves an object after giving
-// it children gives it and its subtree no more in that build (debug builds check every place
-// found this way against the layout).
+// under (eng::layout::KeptFrames): a scene's build gives the same parents dozens of children.
+// Each stage of a scene's build holds one (buildStage), so a builder that moves an object after
+// giving it children gives it and its subtree no more in that stage (debug builds check every
+// place found this way against the layout).
 class PlacementMemo {
 public:
   PlacementMemo();
@@ -58,6 +60,10 @@ public:
 private:
   PlacementMemo* outer_;
 };
+
+// One stage of a scene built over frames, with a placement memo of its own: between stages the
+// world runs, so nothing kept may outlast the stage.
+eng::SceneManager::Builder buildStage(std::function<void()> build);
 
 eng::Object& canvas(eng::World& w, std::string name, int sortingOrder);
 // An object with a rect and nothing drawn: a group to show and hide.

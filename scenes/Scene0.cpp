@@ -445,13 +445,7 @@ struct Scene0 {
 
 eng::SceneManager::Stages scene0Stages(eng::World& world) {
   auto scene = std::make_shared<Scene0>(Scene0{world});
-  // Frames kept for placing widgets last one part: between parts the world runs.
-  auto part = [scene](void (Scene0::*build)()) {
-    return [scene, build] {
-      const PlacementMemo memo;
-      ((*scene).*build)();
-    };
-  };
+  auto part = [scene](void (Scene0::*build)()) { return buildStage([scene, build] { ((*scene).*build)(); }); };
   return {part(&Scene0::buildWorldAndMenu), part(&Scene0::buildPanels), part(&Scene0::buildStore),
           part(&Scene0::buildWheelAndPause), part(&Scene0::buildPlay),  part(&Scene0::buildBosses),
           part(&Scene0::finish)};

@@ -200,15 +200,8 @@ struct Scene1 {
 eng::SceneManager::Stages scene1Stages(eng::World& world) {
   auto scene = std::make_shared<Scene1>(Scene1{world});
   std::vector<std::function<void()>> panels = runPanelStages(world);
-  // Frames kept for placing widgets last one part: between parts the world runs.
-  auto part = [](std::function<void()> build) {
-    return [build = std::move(build)] {
-      const PlacementMemo memo;
-      build();
-    };
-  };
-  return {part([scene] { scene->buildField(); }), part(std::move(panels[0])),
-          part([scene, last = std::move(panels[1])] {
+  return {buildStage([scene] { scene->buildField(); }), buildStage(std::move(panels[0])),
+          buildStage([scene, last = std::move(panels[1])] {
             last();
             scene->wirePanels();
           })};

@@ -57,7 +57,7 @@ void SceneManager::runStage() {
   if (!loading()) {
     stages_.clear();
     next_ = 0;
-    world_.releaseBuild();
+    world_.releaseBuild();  // the endBuild() below wakes the whole scene
   }
   world_.endBuild();
 }

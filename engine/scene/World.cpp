@@ -240,15 +240,6 @@ void World::endBuild() {
   for (Object* r : roots_) listsChanged(*r);
 }
 
-void World::releaseBuild() {
-  buildHeld_ = false;
-  // The last part's endBuild() found the hold still on: the waiting roots wake here.
-  if (building_ == 0) {
-    ++building_;
-    endBuild();
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Activation
 

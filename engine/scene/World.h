@@ -53,10 +53,11 @@ public:
   void beginBuild();
   void endBuild();
   // A build shared out over several frames: while held, what each part builds waits, unwoken,
-  // past its endBuild(), and wakes with everything else when the hold is released. Between the
-  // parts the world runs as usual; what other code makes there wakes at once.
+  // past its endBuild(); the hold is released inside the last part, whose endBuild() wakes
+  // everything built. Between the parts the world runs as usual; what other code makes there
+  // wakes at once.
   void holdBuild() { buildHeld_ = true; }
-  void releaseBuild();
+  void releaseBuild() { buildHeld_ = false; }
 
   // --- destruction ---
   void destroy(Object& o, double delaySeconds = 0);
