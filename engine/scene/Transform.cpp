@@ -25,7 +25,7 @@ const Transform* Transform::parent() const {
 void Transform::setLocalPosition(const glm::vec3& local) {
   if (sameBits(local, localPosition_)) return;
   localPosition_ = local;
-  markStale();
+  markMoved();
 }
 
 void Transform::setLocalRotation(const glm::quat& local) {
@@ -44,6 +44,18 @@ void Transform::markStale() {
   if (stale_) return;
   stale_ = true;
   for (Object* child : owner_->children()) child->transform.markStale();
+}
+
+void Transform::markMoved() {
+  if (stale_) return;  // everything cached here and below is out of date already
+  constexpr std::uint8_t kPlacement = kPosition | kLocalToWorld | kWorldToLocal;
+  if (!(cached_ & kPlacement)) return;
+  // Only a map of this one can have given those below theirs.
+  const bool mapped = (cached_ & (kLocalToWorld | kWorldToLocal)) != 0;
+  cached_ &= ~kPlacement;
+  ++refreshes_;
+  if (mapped)
+    for (Object* child : owner_->children()) child->transform.markMoved();
 }
 
 void Transform::refresh() const {

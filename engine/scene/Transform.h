@@ -2,16 +2,19 @@
 // Position, rotation (a quaternion) and scale of an object relative to its parent, and the world
 // values derived from them, cached.
 //
-// The local values change only through the setters, so a change can mark what it invalidates: the
-// transform and its subtree are flagged stale, and marking stops at a child already stale (a stale
-// transform's subtree is always stale), so repeated writes in one frame cost a flag test each, and
-// writing back the value already there marks nothing. A read from a clean transform returns the
-// cached value. A stale one first brings its stale ancestors up to date, parent before child, and
-// works out its world rotation and scale (one product each with the parent's); the world position
-// and the maps to and from world space are worked out when first asked for, each from the parent's
-// cached one, then kept until the next change above. So a child's world position costs one affine
-// map of its local position, whatever its depth, and siblings share the parent's maps: a container
-// that scrolls each frame costs each of its fruit one product, not a walk to the root.
+// The local values change only through the setters, so a change can mark what it invalidates. A
+// turn or a new scale flags the transform and its subtree stale, and marking stops at a child
+// already stale (a stale transform's subtree is always stale), so repeated writes in one frame cost
+// a flag test each, and writing back the value already there marks nothing. A move changes no world
+// rotation or scale, only places: it drops the cached places and maps of the transform and of those
+// below it, and stops where nothing was cached (a map is only ever worked out from the parent's, so
+// below a transform without one there is none). A read from a clean transform returns the cached
+// value. A stale one first brings its stale ancestors up to date, parent before child, and works out
+// its world rotation and scale (one product each with the parent's); the world position and the maps
+// to and from world space are worked out when first asked for, each from the parent's cached one,
+// then kept until the next change above. So a child's world position costs one affine map of its
+// local position, whatever its depth, and siblings share the parent's maps: a container that scrolls
+// each frame costs each of its fruit one product, not a walk to the root, and no rotation at all.
 #include <cstdint>
 
 #include <glm/glm.hpp>
@@ -84,8 +87,8 @@ public:
 
   Object& object() const { return *owner_; }
 
-  // How many times this transform's cached world values were thrown away and worked out again;
-  // lets tests and benches see that a clean read recomputes nothing.
+  // How many times this transform's cached world values were thrown away; lets tests and benches
+  // see that a clean read recomputes nothing.
   std::uint32_t refreshes() const { return refreshes_; }
 
 private:
@@ -99,6 +102,7 @@ private:
 
   const Transform* parent() const;
   void markStale();      // this transform and its subtree
+  void markMoved();      // only the places and maps of this transform and its subtree
   void refresh() const;  // also works out the world rotation and scale: one product each
   void findPosition() const;
   bool has(Cached c) const {
