@@ -15,6 +15,10 @@ template <class T>
 bool sameBits(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
+
+bool turnsOrScales(const glm::quat& r, const glm::vec3& s) {
+  return !(r.w == 1.f && r.x == 0.f && r.y == 0.f && r.z == 0.f && s == glm::vec3(1.f));
+}
 }  // namespace
 
 const Transform* Transform::parent() const {
@@ -31,12 +35,14 @@ void Transform::setLocalPosition(const glm::vec3& local) {
 void Transform::setLocalRotation(const glm::quat& local) {
   if (sameBits(local, localRotation_)) return;
   localRotation_ = local;
+  localMoveOnly_ = !turnsOrScales(localRotation_, localScale_);
   markStale();
 }
 
 void Transform::setLocalScale(const glm::vec3& local) {
   if (sameBits(local, localScale_)) return;
   localScale_ = local;
+  localMoveOnly_ = !turnsOrScales(localRotation_, localScale_);
   markStale();
 }
 
@@ -79,21 +85,26 @@ glm::mat4 asMatrix(const Affine& a) {
   return m;
 }
 
-bool turnsOrScales(const glm::quat& r, const glm::vec3& s) {
-  return !(r.w == 1.f && r.x == 0.f && r.y == 0.f && r.z == 0.f && s == glm::vec3(1.f));
-}
 }  // namespace
 
 const Affine& Transform::toWorld() const {
   if (!has(kLocalToWorld)) {
-    Affine local{glm::mat3(1.f), localPosition_, true};
-    if (turnsOrScales(localRotation_, localScale_)) {
-      local.linear = glm::mat3_cast(localRotation_);
-      for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
-      local.moveOnly = false;
-    }
     const Transform* p = parent();
-    toWorld_ = p ? local.then(p->toWorld()) : local;
+    if (localMoveOnly_) {
+      // The parent's map, moved: the same sums as composing with an identity, without building one.
+      if (p) {
+        const Affine& outer = p->toWorld();
+        toWorld_.linear = outer.linear;
+        toWorld_.offset = outer.moveOnly ? localPosition_ + outer.offset : outer.apply(localPosition_);
+        toWorld_.moveOnly = outer.moveOnly;
+      } else {
+        toWorld_ = {glm::mat3(1.f), localPosition_, true};
+      }
+    } else {
+      Affine local{glm::mat3_cast(localRotation_), localPosition_, false};
+      for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
+      toWorld_ = p ? local.then(p->toWorld()) : local;
+    }
     cached_ |= kLocalToWorld;
   }
   return toWorld_;
@@ -101,15 +112,21 @@ const Affine& Transform::toWorld() const {
 
 const Affine& Transform::fromWorld() const {
   if (!has(kWorldToLocal)) {
+    const Transform* p = parent();
+    if (localMoveOnly_ && p) {
+      const Affine& inner = p->fromWorld();
+      fromWorld_ = {inner.linear, inner.offset + -localPosition_, inner.moveOnly};
+      cached_ |= kWorldToLocal;
+      return fromWorld_;
+    }
     Affine local{glm::mat3(1.f), -localPosition_, true};
-    if (turnsOrScales(localRotation_, localScale_)) {
+    if (!localMoveOnly_) {
       const glm::vec3 scale(invertible(localScale_.x), invertible(localScale_.y), invertible(localScale_.z));
       local.linear = glm::mat3_cast(glm::inverse(localRotation_));
       for (int column = 0; column < 3; ++column) local.linear[column] /= scale;
       local.offset = -(local.linear * localPosition_);
       local.moveOnly = false;
     }
-    const Transform* p = parent();
     fromWorld_ = p ? p->fromWorld().then(local) : local;
     cached_ |= kWorldToLocal;
   }

@@ -118,6 +118,7 @@ private:
   glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
 
+  bool localMoveOnly_ = true;  // the local rotation is none and the local scale one
   mutable bool stale_ = true;
   mutable std::uint8_t cached_ = 0;  // which of the lazily found world values are current
   mutable std::uint32_t refreshes_ = 0;
