@@ -35,7 +35,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
   const glm::vec3 worldScale = transform.lossyScale();
   Object* old = parent_;
   if (old) std::erase(old->children_, this);
-  parent_ = parent;
+  linkParent(parent);
   if (parent) parent->children_.push_back(this);
   transform.markStale();  // the cached world values were the old parent's
   if (worldPositionStays) {

@@ -29,10 +29,11 @@ public:
   static void* operator new(size_t bytes) { return detail::takeBlock(bytes); }
   static void operator delete(void* p, size_t bytes) noexcept { detail::giveBlock(p, bytes); }
 
+  // First, so that a transform's most used values share the object's first cache line.
+  Transform transform{*this};
   const std::string& name() const { return name_; }
   void setName(std::string name);
   int layer = 0;
-  Transform transform{*this};
 
   Id id() const { return id_; }
   const std::string& tag() const { return tag_; }
@@ -94,6 +95,10 @@ private:
   friend class Transform;
   explicit Object(World& world) : world_(&world) {}
   void attach(std::unique_ptr<Component> c);
+  void linkParent(Object* parent) {
+    parent_ = parent;
+    transform.parent_ = parent ? &parent->transform : nullptr;
+  }
 
   World* world_;
   Id id_;

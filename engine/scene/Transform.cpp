@@ -21,11 +21,6 @@ bool turnsOrScales(const glm::quat& r, const glm::vec3& s) {
 }
 }  // namespace
 
-const Transform* Transform::parent() const {
-  const Object* p = owner_->parent();
-  return p ? &p->transform : nullptr;
-}
-
 void Transform::setLocalPosition(const glm::vec3& local) {
   if (sameBits(local, localPosition_)) return;
   localPosition_ = local;
@@ -80,7 +75,7 @@ namespace {
 float invertible(float s) { return s == 0.f ? 1.f : s; }
 
 glm::mat4 asMatrix(const Affine& a) {
-  glm::mat4 m(a.linear);
+  glm::mat4 m(a.linearPart());
   m[3] = glm::vec4(a.offset, 1.f);
   return m;
 }
@@ -94,14 +89,19 @@ const Affine& Transform::toWorld() const {
       // The parent's map, moved: the same sums as composing with an identity, without building one.
       if (p) {
         const Affine& outer = p->toWorld();
-        toWorld_.linear = outer.linear;
-        toWorld_.offset = outer.moveOnly ? localPosition_ + outer.offset : outer.apply(localPosition_);
+        if (outer.moveOnly) {
+          toWorld_.offset = localPosition_ + outer.offset;
+        } else {
+          toWorld_.offset = outer.apply(localPosition_);
+          toWorld_.linear = outer.linear;
+        }
         toWorld_.moveOnly = outer.moveOnly;
       } else {
-        toWorld_ = {glm::mat3(1.f), localPosition_, true};
+        toWorld_.offset = localPosition_;
+        toWorld_.moveOnly = true;
       }
     } else {
-      Affine local{glm::mat3_cast(localRotation_), localPosition_, false};
+      Affine local{localPosition_, false, glm::mat3_cast(localRotation_)};
       for (int axis = 0; axis < 3; ++axis) local.linear[axis] *= localScale_[axis];
       toWorld_ = p ? local.then(p->toWorld()) : local;
     }
@@ -115,11 +115,13 @@ const Affine& Transform::fromWorld() const {
     const Transform* p = parent();
     if (localMoveOnly_ && p) {
       const Affine& inner = p->fromWorld();
-      fromWorld_ = {inner.linear, inner.offset + -localPosition_, inner.moveOnly};
+      fromWorld_.offset = inner.offset + -localPosition_;
+      fromWorld_.moveOnly = inner.moveOnly;
+      if (!inner.moveOnly) fromWorld_.linear = inner.linear;
       cached_ |= kWorldToLocal;
       return fromWorld_;
     }
-    Affine local{glm::mat3(1.f), -localPosition_, true};
+    Affine local{-localPosition_, true};
     if (!localMoveOnly_) {
       const glm::vec3 scale(invertible(localScale_.x), invertible(localScale_.y), invertible(localScale_.z));
       local.linear = glm::mat3_cast(glm::inverse(localRotation_));

@@ -26,18 +26,20 @@ class Object;
 
 // A linear map and an offset: a transform's scale, turn and offset, or several of them composed.
 // Most objects of a 2D scene neither turn nor scale (containers, anchors, holders that only move),
-// so a map knows when its linear part is the identity and composing with it is a sum.
+// so a map knows when its linear part is the identity, and then neither keeps nor reads it:
+// composing with it is a sum.
 struct Affine {
-  glm::mat3 linear{1.f};
   glm::vec3 offset{0.f};
-  bool moveOnly = true;  // linear is the identity
+  bool moveOnly = true;  // the linear part is the identity; `linear` holds nothing
+  glm::mat3 linear{1.f};
 
   glm::vec3 apply(const glm::vec3& p) const { return moveOnly ? p + offset : linear * p + offset; }
+  glm::mat3 linearPart() const { return moveOnly ? glm::mat3(1.f) : linear; }
   // This map, then outer.
   Affine then(const Affine& outer) const {
-    if (outer.moveOnly) return {linear, offset + outer.offset, moveOnly};
-    if (moveOnly) return {outer.linear, outer.apply(offset), false};
-    return {outer.linear * linear, outer.apply(offset), false};
+    if (outer.moveOnly) return {offset + outer.offset, moveOnly, linear};
+    if (moveOnly) return {outer.apply(offset), false, outer.linear};
+    return {outer.apply(offset), false, outer.linear * linear};
   }
 };
 
@@ -100,7 +102,7 @@ private:
     kWorldToLocal = 8,
   };
 
-  const Transform* parent() const;
+  const Transform* parent() const { return parent_; }
   void markStale();      // this transform and its subtree
   void markMoved();      // only the places and maps of this transform and its subtree
   void refresh() const;  // also works out the world rotation and scale: one product each
@@ -113,21 +115,24 @@ private:
   const Affine& toWorld() const;
   const Affine& fromWorld() const;
 
-  Object* owner_;
+  // What a moving object's every frame reads comes first, in the owner's first cache line (the
+  // transform opens the object): parent, local place, flags, world place and the map to world.
+  const Transform* parent_ = nullptr;  // the owner's parent's, kept by Object
   glm::vec3 localPosition_{0.f};
-  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
-  glm::vec3 localScale_{1.f};
-
   bool localMoveOnly_ = true;  // the local rotation is none and the local scale one
   mutable bool stale_ = true;
   mutable std::uint8_t cached_ = 0;  // which of the lazily found world values are current
-  mutable std::uint32_t refreshes_ = 0;
   mutable glm::vec3 position_{0.f};
+  mutable Affine toWorld_;
+  mutable Affine fromWorld_;
+
+  Object* owner_;
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+  glm::vec3 localScale_{1.f};
+  mutable std::uint32_t refreshes_ = 0;
   mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::vec3 scale_{1.f};
-  mutable Affine toWorld_;
-  mutable Affine fromWorld_;
 };
 
 }  // namespace eng

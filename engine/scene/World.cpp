@@ -129,7 +129,7 @@ Object& World::newObject(std::string name, std::string tag, Object* parent, bool
     byTag_.add(*o, o->id_.index, o->tag_);
   }
   if (parent) {
-    o->parent_ = parent;
+    o->linkParent(parent);
     parent->children_.push_back(o);
   } else {
     roots_.push_back(o);
@@ -434,7 +434,7 @@ void World::teardown(Object& o) {
   freeObject(o.id_);
   --liveObjects_;
   o.children_.clear();
-  o.parent_ = nullptr;
+  o.linkParent(nullptr);
   if (unloading_) {
     unloaded_.push_back(&o);
   } else {
