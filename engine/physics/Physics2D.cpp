@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -265,6 +266,8 @@ void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
 
 void Physics2D::gatherProbes() {
   probes_.clear();
+  probesLo_ = glm::vec2(std::numeric_limits<float>::max());
+  probesHi_ = glm::vec2(std::numeric_limits<float>::lowest());
   for (const detail::Body* b : rigid_) {
     const b2Body* body = b->b2;
     if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
@@ -275,6 +278,8 @@ void Physics2D::gatherProbes() {
       for (int i = 1; i < s.partCount; ++i) box.Combine(s.fixtures[i]->GetAABB(0));
       probes_.push_back({toGlm(box.lowerBound) - kNearMargin, toGlm(box.upperBound) + kNearMargin, s.params.category,
                          s.params.mask, b->b2});
+      probesLo_ = glm::min(probesLo_, probes_.back().lo);
+      probesHi_ = glm::max(probesHi_, probes_.back().hi);
     }
   }
   // Testing every pair is cheaper than any index while there are few of either.
@@ -301,6 +306,9 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
     // Every probe near a place that counts is woken, so neither the order the probes are visited
     // in nor a probe visited twice changes anything.
     bool near = false;
+    // Most waiting colliders are nowhere near the few bodies: one box round all of those tells.
+    const bool mayBeNear = overlaps(now - b.extent, now + b.extent, probesLo_, probesHi_) ||
+                           (wasCounts && overlaps(was - b.extent, was + b.extent, probesLo_, probesHi_));
     auto visit = [&](uint32_t i) {
       const Probe& p = probes_[i];
       if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) return;
@@ -311,19 +319,21 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
         if (!p.body->IsAwake()) p.body->SetAwake(true);
       }
     };
-    if (!probesInGrid_) {
-      for (uint32_t i = 0; i < probes_.size(); ++i) visit(i);
-    } else {
-      const detail::ProbeGrid& grid = probeGrid_;
-      const glm::vec2 move = now - was;
-      const float reach = 2.f * b.extent + 1.f;
-      if (!wasCounts) {
-        grid.query(now - b.extent, now + b.extent, visit);
-      } else if (glm::dot(move, move) <= reach * reach) {
-        // Most move a hair: one area covers both places.
-        grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
+    if (mayBeNear) {
+      if (!probesInGrid_) {
+        for (uint32_t i = 0; i < probes_.size(); ++i) visit(i);
       } else {
-        grid.query(now - b.extent, now + b.extent, was - b.extent, was + b.extent, visit);
+        const detail::ProbeGrid& grid = probeGrid_;
+        const glm::vec2 move = now - was;
+        const float reach = 2.f * b.extent + 1.f;
+        if (!wasCounts) {
+          grid.query(now - b.extent, now + b.extent, visit);
+        } else if (glm::dot(move, move) <= reach * reach) {
+          // Most move a hair: one area covers both places.
+          grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
+        } else {
+          grid.query(now - b.extent, now + b.extent, was - b.extent, was + b.extent, visit);
+        }
       }
     }
     push = near;

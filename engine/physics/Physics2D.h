@@ -194,6 +194,7 @@ private:
   std::vector<detail::Body*> rigid_;  // Rigidbody2Ds' bodies
   std::vector<detail::Body*> loose_;  // implicit bodies of colliders without one
   std::vector<Probe> probes_;
+  glm::vec2 probesLo_{0.f}, probesHi_{0.f};  // a box round them all; empty (lo above hi) when there are none
   detail::ProbeGrid probeGrid_;
   bool probesInGrid_ = false;
   std::vector<Rigidbody*> bodies3D_;
