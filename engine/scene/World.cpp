@@ -601,19 +601,18 @@ void World::runStarts() {
   }
 }
 
-namespace {
-template <class Fn> void runList(const std::vector<Component*>& list, Fn&& call) {
+template <class Fn> void World::runList(const std::vector<Component*>& list, Fn&& call) {
   // The list is fixed for the pass; components deactivated or destroyed during it are skipped.
   // The callers also skip components that have not started: one that woke after this frame's
   // starts (made in an update, or in another's start) gets no late update before its start.
   const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (c->destroyed() || !c->isActiveAndEnabled()) continue;
+    // isActiveAndEnabled, read in place: this runs for every component every frame.
+    if (!c->enabled_ || c->destroyed_ || !c->object_ || !c->object_->activeInHierarchy_) continue;
     call(c);
   }
 }
-}  // namespace
 
 void World::runFixedUpdates() {
   runStarts();

@@ -146,6 +146,7 @@ private:
   void markDestroyed(Object& o);
   void teardown(Object& o);
   void rebuildLists();
+  template <class Fn> static void runList(const std::vector<Component*>& list, Fn&& call);
   void listsChanged(Object& o);  // o's root walks its subtree again at the next pass
   Object* byPath(std::string_view path, bool activeOnly) const;
 
