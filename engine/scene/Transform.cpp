@@ -149,6 +149,17 @@ void Transform::setPosition(const glm::vec3& world) {
   setLocalPosition(p ? p->fromWorld().apply(world) : world);
 }
 
+void Transform::translateInWorld(const glm::vec3& byWorld) {
+  const Transform* p = parent();
+  if (!p) {
+    setLocalPosition(localPosition_ + byWorld);
+    return;
+  }
+  // An offset is a direction: only the linear part of the map into the parent's space applies.
+  const Affine& in = p->fromWorld();
+  setLocalPosition(localPosition_ + (in.moveOnly ? byWorld : in.linear * byWorld));
+}
+
 const glm::quat& Transform::inverseRotation() const {
   if (!has(kInverseRotation)) {
     inverseRotation_ = glm::inverse(rotation());

@@ -56,6 +56,9 @@ public:
   void setLocalRotation(const glm::quat& local);
   void setLocalScale(const glm::vec3& local);
   void translate(const glm::vec3& byLocal) { setLocalPosition(localPosition_ + byLocal); }  // in the parent's space
+  // By a world offset, without a round trip through world coordinates: far from the origin that
+  // round trip rounds, and it costs a read and a write of the world position.
+  void translateInWorld(const glm::vec3& byWorld);
 
   glm::vec3 position() const {  // world
     if (stale_) refresh();

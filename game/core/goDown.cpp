@@ -43,7 +43,7 @@ void goDown::delayCheck() {
 void goDown::update() {
   if (!stop) {
     const float dt = float(eng::Engine::get().time.deltaTime);
-    transform().setPosition(transform().position() - glm::vec3(0.f, 1.f, 0.f) * (gmSpeed * dt));
+    transform().translateInWorld(glm::vec3(0.f, -1.f, 0.f) * (gmSpeed * dt));
   }
   // Published while stopped too: the fruit period follows the speed even when the tutorial holds
   // the level still.

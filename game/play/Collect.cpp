@@ -57,7 +57,7 @@ void Collect::checkSpeed() {
 
 void Collect::drift(float dt) {
   if (cut || !apple) return;
-  apple->transform.setPosition(apple->transform.position() - glm::vec3(0.f, 1.f, 0.f) * (dt * gmSpeed));
+  apple->transform.translateInWorld(glm::vec3(0.f, -1.f, 0.f) * (dt * gmSpeed));
   apple->transform.rotateZ(kTurnDegreesPerSecond * dt);
 }
 

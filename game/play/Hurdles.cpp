@@ -7,7 +7,7 @@ namespace game {
 
 void Hurdles::update() {
   const float dy = moveSpeed * float(eng::Engine::get().time.deltaTime);
-  transform().setPosition(transform().position() - glm::vec3(0.f, dy, 0.f));
+  transform().translateInWorld(glm::vec3(0.f, -dy, 0.f));
 }
 
 }  // namespace game

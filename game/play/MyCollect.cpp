@@ -82,7 +82,7 @@ void MyCollect::checkSpeed() {
 
 void MyCollect::drift(float dt) {
   if (cut) return;
-  transform().setPosition(transform().position() - glm::vec3(0.f, 1.f, 0.f) * (dt * gmSpeed));
+  transform().translateInWorld(glm::vec3(0.f, -1.f, 0.f) * (dt * gmSpeed));
   transform().rotateZ(kTurnDegreesPerSecond * dt);
 }
 

@@ -141,6 +141,20 @@ TEST_F(TransformTest, WorldValuesFollowEveryChangeAboveThemHoweverReadsInterleav
   expectAllWalked();
 }
 
+TEST_F(TransformTest, AWorldOffsetMovesTheWorldPlaceByItUnderAnyParents) {
+  const glm::vec3 offset{0.5f, -1.25f, 0.f};
+  // Under turned and scaled parents, under one that only moves, and at the root.
+  for (eng::Object* o : {&leaf, &onSlide, &other}) {
+    SCOPED_TRACE(o->name());
+    const glm::vec3 was = o->transform.position();
+    const glm::quat turned = o->transform.rotation();
+    o->transform.translateInWorld(offset);
+    EXPECT_TRUE(near(o->transform.position(), was + offset));
+    EXPECT_TRUE(near(o->transform.rotation(), turned)) << "a move turns nothing";
+    expectWalked(*o);
+  }
+}
+
 TEST_F(TransformTest, AReadRecomputesOnlyWhatChangedSinceTheLastRead) {
   const auto refreshes = [&] {
     std::vector<unsigned> n;
