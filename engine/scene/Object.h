@@ -114,8 +114,9 @@ private:
   ComponentList components_;
   std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>> owned_;
 
-  // A root's share of the frame passes' lists: the components of its subtree that have work, in
-  // hierarchy order, kept until something in the subtree changes (see World::rebuildLists).
+  // The share of the frame passes' lists kept by a root or a child of an object with many
+  // children: the components of its subtree that have work, in hierarchy order, kept until
+  // something in the subtree changes (see World::rebuildLists).
   struct PassLists {
     std::vector<Component*> update, lateUpdate, fixedUpdate;
     bool dirty = true;

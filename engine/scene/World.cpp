@@ -294,11 +294,10 @@ void World::onActiveChanged(Object& o) {
 void World::onParentChanged(Object& o, Object* oldParent) {
   if (!oldParent) std::erase(roots_, &o);
   if (!o.parent_) roots_.push_back(&o);
-  if (oldParent) {
-    listsChanged(*oldParent);
-  } else {
-    o.passLists_.reset();  // no longer a root; the flat lists are copies, so nothing points into it
-  }
+  if (oldParent) listsChanged(*oldParent);
+  // Whatever share of the lists it kept was for its old place; the flat lists are copies, so
+  // nothing points into it.
+  o.passLists_.reset();
   onActiveChanged(o);
 }
 
@@ -542,42 +541,79 @@ void World::forEach(const std::function<void(Object&)>& fn) const {
 // Frame passes
 
 void World::listsChanged(Object& o) {
-  Object* root = &o;
-  while (root->parent_) root = root->parent_;
-  if (root->passLists_) root->passLists_->dirty = true;
+  // Every share on the way up: one kept from a time when its object sat elsewhere would be
+  // handed over again if it came back there.
+  for (Object* p = &o; p; p = p->parent_)
+    if (p->passLists_) p->passLists_->dirty = true;
   listsDirty_ = true;
 }
 
+namespace {
+// The children of an object with at least this many keep shares of their own: a scrolling
+// container of spawned things, a panel of buttons. Below it a walk costs less than the shares.
+constexpr size_t kSharesUnderChildren = 8;
+}  // namespace
+
+void World::collectOwnPassWork(const Object& o, Object::PassLists& into) {
+  for (Component* c : o.components_) {
+    if (!c->enabled_ || c->destroyed_) continue;
+    const uint32_t h = c->hooks();
+    if (h & kHookUpdate) into.update.push_back(c);
+    if (h & kHookLateUpdate) into.lateUpdate.push_back(c);
+    if (h & kHookFixedUpdate) into.fixedUpdate.push_back(c);
+  }
+}
+
+void World::gatherPassWork(Object& top, Object::PassLists& into, std::vector<Object*>& stack) {
+  // The stack is shared with the gathering of the shares met on the way: each works above its base.
+  const size_t base = stack.size();
+  stack.push_back(&top);
+  while (stack.size() > base) {
+    Object* o = stack.back();
+    stack.pop_back();
+    // Only an object in the active hierarchy hands over a share: one made while it was off
+    // would be empty.
+    if (!o->activeInHierarchy_ || o->destroyed_) continue;
+    if (o != &top && o->parent_->children_.size() >= kSharesUnderChildren) {
+      const Object::PassLists& share = shareOf(*o, stack);
+      into.update.insert(into.update.end(), share.update.begin(), share.update.end());
+      into.lateUpdate.insert(into.lateUpdate.end(), share.lateUpdate.begin(), share.lateUpdate.end());
+      into.fixedUpdate.insert(into.fixedUpdate.end(), share.fixedUpdate.begin(), share.fixedUpdate.end());
+      continue;
+    }
+    collectOwnPassWork(*o, into);
+    for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
+  }
+}
+
+const Object::PassLists& World::shareOf(Object& o, std::vector<Object*>& stack) {
+  if (!o.passLists_) o.passLists_ = std::make_unique<Object::PassLists>();
+  Object::PassLists& share = *o.passLists_;
+  if (share.dirty) {
+    share.update.clear();
+    share.lateUpdate.clear();
+    share.fixedUpdate.clear();
+    gatherPassWork(o, share, stack);
+    share.dirty = false;
+  }
+  return share;
+}
+
 void World::rebuildLists() {
-  // Roots whose subtree changed walk it again; the others hand over what they had. The flat lists
-  // are the roots' shares one after the other, which is the hierarchy order.
+  // Every root keeps its share of the lists, and so does every child of an object with many
+  // children: a change marks the shares above it, so a rebuild walks again only the part that
+  // changed and hands over the rest (a scrolling container re-walks the one thing spawned in it,
+  // not the dozens already there). The flat lists are the roots' shares one after the other,
+  // which is the hierarchy order.
   updateList_.clear();
   lateUpdateList_.clear();
   fixedUpdateList_.clear();
   std::vector<Object*> stack;
   for (Object* root : roots_) {
-    if (!root->passLists_) root->passLists_ = std::make_unique<Object::PassLists>();
-    Object::PassLists& lists = *root->passLists_;
-    if (lists.dirty) {
-      lists.update.clear();
-      lists.lateUpdate.clear();
-      lists.fixedUpdate.clear();
-      stack.push_back(root);
-      while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        if (!o->activeInHierarchy_ || o->destroyed_) continue;
-        for (Component* c : o->components_) {
-          if (!c->enabled_ || c->destroyed_) continue;
-          const uint32_t h = c->hooks();
-          if (h & kHookUpdate) lists.update.push_back(c);
-          if (h & kHookLateUpdate) lists.lateUpdate.push_back(c);
-          if (h & kHookFixedUpdate) lists.fixedUpdate.push_back(c);
-        }
-        for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
-      }
-      lists.dirty = false;
-    }
+    // Most roots are stored templates, never in the active hierarchy: they have nothing to hand
+    // over, and turning a root on marks its share.
+    if (!root->activeInHierarchy_ || root->destroyed_) continue;
+    const Object::PassLists& lists = shareOf(*root, stack);
     updateList_.insert(updateList_.end(), lists.update.begin(), lists.update.end());
     lateUpdateList_.insert(lateUpdateList_.end(), lists.lateUpdate.begin(), lists.lateUpdate.end());
     fixedUpdateList_.insert(fixedUpdateList_.end(), lists.fixedUpdate.begin(), lists.fixedUpdate.end());

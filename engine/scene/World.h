@@ -146,8 +146,12 @@ private:
   void markDestroyed(Object& o);
   void teardown(Object& o);
   void rebuildLists();
+  // The components of o, or of top's active subtree in hierarchy order, that have pass work.
+  static void collectOwnPassWork(const Object& o, Object::PassLists& into);
+  static void gatherPassWork(Object& top, Object::PassLists& into, std::vector<Object*>& stack);
+  static const Object::PassLists& shareOf(Object& o, std::vector<Object*>& stack);  // gathered again if marked
   template <class Fn> static void runList(const std::vector<Component*>& list, Fn&& call);
-  void listsChanged(Object& o);  // o's root walks its subtree again at the next pass
+  void listsChanged(Object& o);  // the shares of o and of those above it are gathered again
   Object* byPath(std::string_view path, bool activeOnly) const;
 
   static World* current_;
