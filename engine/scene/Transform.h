@@ -118,24 +118,24 @@ private:
   const Affine& toWorld() const;
   const Affine& fromWorld() const;
 
-  // What a moving object's every frame reads comes first, in the owner's first cache line (the
-  // transform opens the object): parent, local place, flags, world place and the map to world.
+  // Laid out by how often the fields are read: first what any read or move touches (parent,
+  // owner, local place, flags, world place and rotation), then the world scale and the map to
+  // world that children compose with, then the map from world and what changes least.
   const Transform* parent_ = nullptr;  // the owner's parent's, kept by Object
+  Object* owner_;
   glm::vec3 localPosition_{0.f};
   bool localMoveOnly_ = true;  // the local rotation is none and the local scale one
   mutable bool stale_ = true;
   mutable std::uint8_t cached_ = 0;  // which of the lazily found world values are current
+  mutable std::uint32_t refreshes_ = 0;
   mutable glm::vec3 position_{0.f};
+  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 scale_{1.f};
   mutable Affine toWorld_;
   mutable Affine fromWorld_;
-
-  Object* owner_;
-  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   glm::vec3 localScale_{1.f};
-  mutable std::uint32_t refreshes_ = 0;
-  mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f};
+  glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
   mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
-  mutable glm::vec3 scale_{1.f};
 };
 
 }  // namespace eng
