@@ -35,7 +35,10 @@ bool SceneManager::start(int index) {
   auto it = builders_.find(index);
   if (it == builders_.end()) {
     std::string known;
-    for (const auto& [i, builder] : builders_) known += (known.empty() ? "" : ", ") + std::to_string(i);
+    for (const auto& [i, builder] : builders_) {
+      if (!known.empty()) known += ", ";
+      known += std::to_string(i);
+    }
     world_.log().line("scene " + std::to_string(index) + " is not in the game (scenes: " + known +
                       "); the current scene stays");
     return false;
