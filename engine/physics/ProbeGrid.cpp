@@ -21,7 +21,7 @@ void ProbeGrid::add(uint32_t index, glm::vec2 lo, glm::vec2 hi) {
 }
 
 void ProbeGrid::finish() {
-  const uint32_t buckets = std::bit_ceil(uint32_t(std::max<size_t>(16, 4 * staged_.size())));
+  const uint32_t buckets = std::bit_ceil(uint32_t(std::max<size_t>(16, 2 * staged_.size())));
   mask_ = buckets - 1;
   starts_.assign(buckets + 1, 0);
   for (const Entry& e : staged_) ++starts_[(e.hash & mask_) + 1];

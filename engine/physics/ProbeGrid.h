@@ -2,13 +2,15 @@
 // Boxes by where they are, for "which of these boxes might touch this one" asked many times a
 // step about boxes that all move every step.
 //
-// A uniform grid rebuilt from scratch each step: each box is listed under every cell it covers,
-// and the cells are hashed into buckets sorted in two counting passes, so a rebuild is a few
-// integer operations per box and allocates nothing once the vectors have grown. There are several
-// buckets per entry, so a query mostly finds its own cells' boxes and an empty bucket elsewhere. Boxes that would
-// cover too many cells sit in a list of their own that every query reports. A query reports each
-// box listed under the cells it covers, some more than once and some that do not overlap: the
-// caller tests the real boxes and must not mind repeats.
+// A uniform grid rebuilt from scratch each step: each box is listed under every cell it covers, and
+// the cells are hashed into buckets sorted in two counting passes, so a rebuild is a few integer
+// operations per box and allocates nothing once the vectors have grown. There are two buckets per
+// entry: a query mostly finds its own cells' boxes and an empty bucket elsewhere, and the rebuild's
+// clearing and summing of the buckets stays short (with four buckets an entry, that cost more than
+// the emptier buckets saved the lookups). Boxes that would cover too many cells sit in a list of
+// their own that every query reports. A query reports each box listed under the cells it covers,
+// some more than once and some that do not overlap: the caller tests the real boxes and must not
+// mind repeats.
 #include <cstdint>
 #include <vector>
 
