@@ -29,7 +29,7 @@ public:
   static void* operator new(size_t bytes) { return detail::takeBlock(bytes); }
   static void operator delete(void* p, size_t bytes) noexcept { detail::giveBlock(p, bytes); }
 
-  // First, so that a transform's most used values share the object's first cache line.
+  // First, so that a transform's most used values open the object, side by side.
   Transform transform{*this};
   const std::string& name() const { return name_; }
   void setName(std::string name);

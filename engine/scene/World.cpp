@@ -575,15 +575,19 @@ void World::gatherPassWork(Object& top, Object::PassLists& into, std::vector<Obj
     // would be empty.
     if (!o->activeInHierarchy_ || o->destroyed_) continue;
     if (o != &top && o->parent_->children_.size() >= kSharesUnderChildren) {
-      const Object::PassLists& share = shareOf(*o, stack);
-      into.update.insert(into.update.end(), share.update.begin(), share.update.end());
-      into.lateUpdate.insert(into.lateUpdate.end(), share.lateUpdate.begin(), share.lateUpdate.end());
-      into.fixedUpdate.insert(into.fixedUpdate.end(), share.fixedUpdate.begin(), share.fixedUpdate.end());
+      appendShare(shareOf(*o, stack), into.update, into.lateUpdate, into.fixedUpdate);
       continue;
     }
     collectOwnPassWork(*o, into);
     for (auto ch = o->children_.rbegin(); ch != o->children_.rend(); ++ch) stack.push_back(*ch);
   }
+}
+
+void World::appendShare(const Object::PassLists& share, std::vector<Component*>& update,
+                        std::vector<Component*>& lateUpdate, std::vector<Component*>& fixedUpdate) {
+  update.insert(update.end(), share.update.begin(), share.update.end());
+  lateUpdate.insert(lateUpdate.end(), share.lateUpdate.begin(), share.lateUpdate.end());
+  fixedUpdate.insert(fixedUpdate.end(), share.fixedUpdate.begin(), share.fixedUpdate.end());
 }
 
 const Object::PassLists& World::shareOf(Object& o, std::vector<Object*>& stack) {
@@ -613,10 +617,7 @@ void World::rebuildLists() {
     // Most roots are stored templates, never in the active hierarchy: they have nothing to hand
     // over, and turning a root on marks its share.
     if (!root->activeInHierarchy_ || root->destroyed_) continue;
-    const Object::PassLists& lists = shareOf(*root, stack);
-    updateList_.insert(updateList_.end(), lists.update.begin(), lists.update.end());
-    lateUpdateList_.insert(lateUpdateList_.end(), lists.lateUpdate.begin(), lists.lateUpdate.end());
-    fixedUpdateList_.insert(fixedUpdateList_.end(), lists.fixedUpdate.begin(), lists.fixedUpdate.end());
+    appendShare(shareOf(*root, stack), updateList_, lateUpdateList_, fixedUpdateList_);
   }
   listsDirty_ = false;
 }

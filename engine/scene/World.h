@@ -150,6 +150,8 @@ private:
   static void collectOwnPassWork(const Object& o, Object::PassLists& into);
   static void gatherPassWork(Object& top, Object::PassLists& into, std::vector<Object*>& stack);
   static const Object::PassLists& shareOf(Object& o, std::vector<Object*>& stack);  // gathered again if marked
+  static void appendShare(const Object::PassLists& share, std::vector<Component*>& update,
+                          std::vector<Component*>& lateUpdate, std::vector<Component*>& fixedUpdate);
   template <class Fn> static void runList(const std::vector<Component*>& list, Fn&& call);
   void listsChanged(Object& o);  // the shares of o and of those above it are gathered again
   Object* byPath(std::string_view path, bool activeOnly) const;

@@ -1,6 +1,7 @@
 // The frame passes' lists are kept per root, and per child of an object with many children, and
-// rebuilt only where something changed: after every kind of change, each pass must still visit exactly the live, enabled components, in
-// hierarchy order across all roots, changed ones and untouched ones alike.
+// rebuilt only where something changed: after every kind of change, each pass must still visit
+// exactly the live, enabled components, in hierarchy order across all roots, changed ones and
+// untouched ones alike.
 #include <gtest/gtest.h>
 
 #include <string>
