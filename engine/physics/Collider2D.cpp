@@ -16,8 +16,11 @@ bool Collider2D::isTouching(const Collider2D& other) const {
 bool Collider2D::overlapPoint(glm::vec2 point) const {
   if (state_.body && state_.body->stale)
     if (Physics2D* p = Physics2D::current(); p && state_.physics == p) p->pushStale(*state_.body);
+  if (state_.partCount == 0) return false;
+  // A shelved collider's fixtures sit on a body that does not move: place them by the real one.
+  const b2Transform& xf = state_.body->b2->GetTransform();
   for (int i = 0; i < state_.partCount; ++i)
-    if (state_.fixtures[i]->TestPoint(b2Vec2(point.x, point.y))) return true;
+    if (state_.fixtures[i]->GetShape()->TestPoint(xf, b2Vec2(point.x, point.y))) return true;
   return false;
 }
 

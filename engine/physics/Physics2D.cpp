@@ -96,6 +96,26 @@ void writeShape(b2Fixture* f, const detail::ShapePart& part) {
   }
 }
 
+// Box2D's own test for a trigger contact, on every pair of the two colliders' parts.
+bool partsOverlap(const detail::ColliderState& a, const b2Transform& xa, const detail::ColliderState& b,
+                  const b2Transform& xb) {
+  for (int i = 0; i < a.partCount; ++i)
+    for (int j = 0; j < b.partCount; ++j)
+      if (b2TestOverlap(a.fixtures[i]->GetShape(), 0, b.fixtures[j]->GetShape(), 0, xa, xb)) return true;
+  return false;
+}
+
+b2AABB boxOf(const detail::ColliderState& s, const b2Transform& xf) {
+  b2AABB box;
+  s.fixtures[0]->GetShape()->ComputeAABB(&box, xf, 0);
+  for (int i = 1; i < s.partCount; ++i) {
+    b2AABB part;
+    s.fixtures[i]->GetShape()->ComputeAABB(&part, xf, 0);
+    box.Combine(part);
+  }
+  return box;
+}
+
 // The components of an object that contacts reach, taken before the first call: hooks may add or
 // destroy components.
 template <class Fn>
@@ -165,6 +185,7 @@ Physics2D::~Physics2D() {
     if (b->rb) {
       b->rb->state_.physics = nullptr;
       b->rb->state_.body.b2 = nullptr;
+      b->rb->state_.body.shelf = nullptr;
       b->rb->state_.body.slot = detail::kNoSlot;
       b->rb->state_.body.colliders.clear();
     }
@@ -187,10 +208,17 @@ void Physics2D::setGravity(glm::vec2 g) { world_->SetGravity(toB2(g)); }
 void Physics2D::step(double dt) {
   const float h = float(dt);
   if (h <= 0.f) return;
+  ++stepStamp_;
   integrate3D(h);
+  const uint32_t epoch = shelfEpoch_;
   for (detail::Body* b : rigid_) syncBody(*b, h, true);
   gatherProbes();
+  senseBodies();
   for (detail::Body* b : loose_) syncLoose(*b, false);
+  endUnsensed();
+  // A change made in this step's visits may want a shelved collider back on its body: Box2D must
+  // have it before the step to solve its collisions.
+  if (shelfEpoch_ != epoch) reshelveAll();
   world_->Step(h, velocityIterations, positionIterations);
   writeBack();
   dispatch();
@@ -242,7 +270,7 @@ void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
     b.b2Angle = angle;
     if (body->GetType() == b2_dynamicBody) body->SetAwake(true);  // contacts of sleeping bodies are not updated
   }
-  bool reshaped = false;
+  bool reshaped = b.shelfEpoch != shelfEpoch_ && reshelve(b, false);
   for (Collider2D* c : b.colliders) reshaped |= refreshFixtures(*c);
   if (reshaped) {
     if (!moved) body->SetTransform(body->GetPosition(), body->GetAngle());  // re-fits the broadphase boxes
@@ -266,28 +294,142 @@ void Physics2D::syncBody(detail::Body& b, float h, bool stepping) {
 
 void Physics2D::gatherProbes() {
   probes_.clear();
+  statics_.clear();
+  shelvedProbes_ = 0;
   probesLo_ = glm::vec2(std::numeric_limits<float>::max());
   probesHi_ = glm::vec2(std::numeric_limits<float>::lowest());
   for (const detail::Body* b : rigid_) {
-    const b2Body* body = b->b2;
-    if (!body->IsEnabled() || body->GetType() == b2_staticBody) continue;
-    for (const Collider2D* c : b->colliders) {
+    b2Body* body = b->b2;
+    if (!body->IsEnabled()) continue;
+    if (body->GetType() == b2_staticBody) {
+      for (Collider2D* c : b->colliders)
+        if (c->state_.partCount > 0) statics_.push_back(c);
+      continue;
+    }
+    for (Collider2D* c : b->colliders) {
       const detail::ColliderState& s = c->state_;
       if (s.partCount == 0) continue;
-      b2AABB box = s.fixtures[0]->GetAABB(0);
-      for (int i = 1; i < s.partCount; ++i) box.Combine(s.fixtures[i]->GetAABB(0));
-      probes_.push_back({toGlm(box.lowerBound) - kNearMargin, toGlm(box.upperBound) + kNearMargin, s.params.category,
-                         s.params.mask, b->b2});
-      probesLo_ = glm::min(probesLo_, probes_.back().lo);
-      probesHi_ = glm::max(probesHi_, probes_.back().hi);
+      glm::vec2 lo, hi;
+      if (s.shelved) {
+        const b2AABB box = boxOf(s, body->GetTransform());
+        lo = toGlm(box.lowerBound);
+        hi = toGlm(box.upperBound);
+        ++shelvedProbes_;
+      } else {
+        b2AABB box = s.fixtures[0]->GetAABB(0);
+        for (int i = 1; i < s.partCount; ++i) box.Combine(s.fixtures[i]->GetAABB(0));
+        lo = toGlm(box.lowerBound) - kNearMargin;
+        hi = toGlm(box.upperBound) + kNearMargin;
+      }
+      probes_.push_back({lo, hi, s.params.category, s.params.mask, body, c, s.params.sensor, s.shelved});
+      probesLo_ = glm::min(probesLo_, lo);
+      probesHi_ = glm::max(probesHi_, hi);
     }
   }
   // Testing every pair is cheaper than any index while there are few of either.
-  probesInGrid_ = probes_.size() * loose_.size() > kPairsWithoutGrid;
+  const size_t askers = loose_.size() + shelvedProbes_ + (shelvedProbes_ ? statics_.size() : 0);
+  probesInGrid_ = probes_.size() * askers > kPairsWithoutGrid;
   if (!probesInGrid_) return;
   probeGrid_.clear();
   for (uint32_t i = 0; i < probes_.size(); ++i) probeGrid_.add(i, probes_[i].lo, probes_[i].hi);
   probeGrid_.finish();
+}
+
+namespace {
+
+// Whether a shelved collider's probe and another collider would be a trigger pair.
+template <class P>
+bool meets(const P& p, uint16_t category, uint16_t mask, bool sensor) {
+  return (p.mask & category) != 0 && (mask & p.category) != 0 && (p.sensor || sensor);
+}
+
+}  // namespace
+
+void Physics2D::senseBodies() {
+  if (shelvedProbes_ == 0) return;
+  for (uint32_t i = 0; i < probes_.size(); ++i) {
+    const Probe& p = probes_[i];
+    if (!p.shelved) continue;
+    auto visit = [&](uint32_t j) {
+      const Probe& q = probes_[j];
+      // Two shelved colliders meet once, from the first of them; colliders on one body never.
+      if (q.body == p.body || (q.shelved && j < i)) return;
+      if (!meets(p, q.category, q.mask, q.sensor) || !overlaps(p.lo, p.hi, q.lo, q.hi)) return;
+      if (partsOverlap(p.collider->state_, p.body->GetTransform(), q.collider->state_, q.body->GetTransform()))
+        senseTouch(*p.collider, *q.collider);
+    };
+    if (probesInGrid_) {
+      probeGrid_.query(p.lo, p.hi, visit);
+    } else {
+      for (uint32_t j = 0; j < probes_.size(); ++j) visit(j);
+    }
+  }
+  for (Collider2D* c : statics_) {
+    const detail::ColliderState& s = c->state_;
+    const b2Transform& xf = s.body->b2->GetTransform();
+    const b2AABB box = boxOf(s, xf);
+    const glm::vec2 lo = toGlm(box.lowerBound), hi = toGlm(box.upperBound);
+    auto visit = [&](uint32_t j) {
+      const Probe& q = probes_[j];
+      if (!q.shelved || !meets(q, s.params.category, s.params.mask, s.params.sensor) || !overlaps(lo, hi, q.lo, q.hi))
+        return;
+      if (partsOverlap(s, xf, q.collider->state_, q.body->GetTransform())) senseTouch(*c, *q.collider);
+    };
+    if (probesInGrid_) {
+      probeGrid_.query(lo, hi, visit);
+    } else {
+      for (uint32_t j = 0; j < probes_.size(); ++j) visit(j);
+    }
+  }
+}
+
+void Physics2D::senseTouch(Collider2D& x, Collider2D& y) {
+  Collider2D* a = &x;
+  Collider2D* b = &y;
+  if (b->id().index < a->id().index) std::swap(a, b);
+  uint32_t slot = findPair(*a, *b);
+  if (slot == detail::kNoSlot) {
+    slot = newPair(*a, *b, true);
+    Pair& p = pairs_[slot];
+    p.beginPending = true;
+    p.impact = toGlm(b->state_.body->b2->GetLinearVelocity() - a->state_.body->b2->GetLinearVelocity());
+    begins_.push_back({slot, p.generation});
+  }
+  Pair& p = pairs_[slot];
+  if (p.own && p.seen == stepStamp_) return;  // met again through another cell
+  p.own = true;
+  p.seen = stepStamp_;
+  // Ended and touching again before anyone was told: it just goes on.
+  if (p.touching == 0) {
+    p.touching = 1;
+    p.endPending = false;
+  }
+  ownTouchingNow_.push_back({slot, p.generation});
+}
+
+void Physics2D::endUnsensed() {
+  for (const PairRef& ref : ownTouching_) {
+    Pair* p = pairAt(ref);
+    if (!p || !p->own || p->touching == 0 || p->seen == stepStamp_) continue;
+    p->touching = 0;
+    p->endPending = true;
+    ends_.push_back(ref);
+  }
+  ownTouching_.swap(ownTouchingNow_);
+  ownTouchingNow_.clear();
+}
+
+void Physics2D::endOwnPairs(Collider2D& c) {
+  for (uint32_t slot : c.state_.pairs) {
+    Pair& p = pairs_[slot];
+    if (!p.own) continue;
+    p.own = false;
+    if (p.touching > 0) {
+      p.touching = 0;
+      p.endPending = true;
+      ends_.push_back({slot, p.generation});
+    }
+  }
 }
 
 void Physics2D::syncLoose(detail::Body& b, bool always) {
@@ -296,24 +438,37 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
   b.latest = worldPose(*b.owner);
   const bool reshaped = refreshFixtures(c);
   bool push = !samePlacement(b.latest, b.synced);
-  if (push && !always) {
+  // A shelved collider near it is met wherever it stands, moved or not.
+  if (!always && (push || shelvedProbes_ > 0)) {
+    const bool moved = push;
     // Only a body's collider can touch it: wait while none that would is near the new place, or
     // near the old one while it is in Box2D's tree there (out of the tree it touches nothing).
     const detail::FixtureParams& f = c.state_.params;
     const glm::vec2 now(b.latest.position);
     const glm::vec2 was = b.b2Position;
-    const bool wasCounts = !b.stale;
+    const bool wasCounts = moved && !b.stale;
+    const glm::vec2 nowLo = now - b.extent, nowHi = now + b.extent;
     // Every probe near a place that counts is woken, so neither the order the probes are visited
     // in nor a probe visited twice changes anything.
     bool near = false;
     // Most waiting colliders are nowhere near the few bodies: one box round all of those tells.
-    const bool mayBeNear = overlaps(now - b.extent, now + b.extent, probesLo_, probesHi_) ||
+    const bool mayBeNear = overlaps(nowLo, nowHi, probesLo_, probesHi_) ||
                            (wasCounts && overlaps(was - b.extent, was + b.extent, probesLo_, probesHi_));
+    b2Transform placed;  // where it stands now, for the shelved colliders' overlap test
+    bool placedSet = false;
     auto visit = [&](uint32_t i) {
       const Probe& p = probes_[i];
-      if ((p.mask & f.category) == 0 || (f.mask & p.category) == 0) return;
-      if (overlaps(now - b.extent, now + b.extent, p.lo, p.hi) ||
-          (wasCounts && overlaps(was - b.extent, was + b.extent, p.lo, p.hi))) {
+      if (p.shelved) {
+        if (!meets(p, f.category, f.mask, f.sensor) || !overlaps(nowLo, nowHi, p.lo, p.hi)) return;
+        if (!placedSet) {
+          placed.Set(b2Vec2(now.x, now.y), angleOf(b.latest.rotation));
+          placedSet = true;
+        }
+        if (partsOverlap(c.state_, placed, p.collider->state_, p.body->GetTransform())) senseTouch(c, *p.collider);
+        return;
+      }
+      if (!moved || (p.mask & f.category) == 0 || (f.mask & p.category) == 0) return;
+      if (overlaps(nowLo, nowHi, p.lo, p.hi) || (wasCounts && overlaps(was - b.extent, was + b.extent, p.lo, p.hi))) {
         near = true;
         // Box2D does not look at a contact between a static body and a sleeping one.
         if (!p.body->IsAwake()) p.body->SetAwake(true);
@@ -327,21 +482,23 @@ void Physics2D::syncLoose(detail::Body& b, bool always) {
         const glm::vec2 move = now - was;
         const float reach = 2.f * b.extent + 1.f;
         if (!wasCounts) {
-          grid.query(now - b.extent, now + b.extent, visit);
+          grid.query(nowLo, nowHi, visit);
         } else if (glm::dot(move, move) <= reach * reach) {
           // Most move a hair: one area covers both places.
           grid.query(glm::min(now, was) - b.extent, glm::max(now, was) + b.extent, visit);
         } else {
-          grid.query(now - b.extent, now + b.extent, was - b.extent, was + b.extent, visit);
+          grid.query(nowLo, nowHi, was - b.extent, was + b.extent, visit);
         }
       }
     }
-    push = near;
-    if (!push && !b.stale) {
-      // Out of Box2D's tree while it waits: nothing can touch it there, and a tree holding only
-      // what is near a body stays as shallow with a thousand scrolling triggers as with ten.
-      b.stale = true;
-      body->SetEnabled(false);
+    if (moved) {
+      push = near;
+      if (!push && !b.stale) {
+        // Out of Box2D's tree while it waits: nothing can touch it there, and a tree holding only
+        // what is near a body stays as shallow with a thousand scrolling triggers as with ten.
+        b.stale = true;
+        body->SetEnabled(false);
+      }
     }
   }
   if (push) {
@@ -484,7 +641,10 @@ void Physics2D::applyConfig(Rigidbody2D& rb, bool force) {
   b2Body* body = b.b2;
   const bool dynamic = cfg.type == RigidbodyType2D::Dynamic;
   const b2BodyType type = cfg.type == RigidbodyType2D::Static ? b2_staticBody : b2_dynamicBody;
-  if (body->GetType() != type) body->SetType(type);  // ends its contacts; the next step finds them again
+  if (body->GetType() != type) {
+    body->SetType(type);  // ends its contacts; the next step finds them again
+    b.shelfEpoch = 0;     // a static body shelves nothing
+  }
   body->SetGravityScale(dynamic ? cfg.gravityScale : 0.f);
   body->SetLinearDamping(dynamic ? std::max(cfg.drag, 0.f) : 0.f);
   body->SetAngularDamping(dynamic ? std::max(cfg.angularDrag, 0.f) : 0.f);
@@ -526,7 +686,11 @@ void Physics2D::applyNow(Rigidbody2D& rb) {
 void Physics2D::updateMass(detail::Body& b) {
   b2Body* body = b.b2;
   if (body->GetType() != b2_dynamicBody) return;
-  body->ResetMassData();
+  if (b.shelf && b.shelf->GetFixtureList()) {
+    setMassFromParts(b);
+  } else {
+    body->ResetMassData();
+  }
   if (!b.rb) return;
   b2MassData md;
   body->GetMassData(&md);
@@ -545,6 +709,87 @@ void Physics2D::updateMass(detail::Body& b) {
   md.mass = m;
   md.I = iCenter > 1e-6f * std::max(1.f, m * cc) ? iCenter + m * cc : 0.f;
   body->SetMassData(&md);
+}
+
+// Box2D's ResetMassData, over the fixtures on the body and on its shelf.
+void Physics2D::setMassFromParts(detail::Body& b) {
+  b2MassData sum;
+  sum.mass = 0.f;
+  sum.center.SetZero();
+  sum.I = 0.f;
+  auto add = [&](b2Body* holder) {
+    for (b2Fixture* f = holder->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->GetDensity() == 0.f) continue;
+      b2MassData part;
+      f->GetMassData(&part);
+      sum.mass += part.mass;
+      sum.center += part.mass * part.center;
+      sum.I += part.I;
+    }
+  };
+  add(b.b2);
+  add(b.shelf);
+  if (sum.mass > 0.f) sum.center *= 1.f / sum.mass;
+  b.b2->SetMassData(&sum);  // a body without mass gets Box2D's unit mass, as ResetMassData gives it
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shelving
+
+bool Physics2D::shouldShelve(const Collider2D& c) const {
+  const detail::ColliderState& s = c.state_;
+  if (!s.body->rb || s.body->b2->GetType() == b2_staticBody) return false;
+  // A solid collider whose mask takes in its own category is never shelved: another like it may come.
+  return s.params.sensor || (s.params.mask & solidBits_) == 0;
+}
+
+b2Body* Physics2D::shelfOf(detail::Body& b) {
+  if (!b.shelf) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.enabled = false;  // never in the broadphase, never simulated
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+    b.shelf = world_->CreateBody(&def);
+  }
+  return b.shelf;
+}
+
+void Physics2D::countSolid(const detail::FixtureParams& params, int change) {
+  if (params.sensor) return;
+  uint16_t bits = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (params.category & (1u << i)) solidCount_[size_t(i)] = uint32_t(int(solidCount_[size_t(i)]) + change);
+    if (solidCount_[size_t(i)] > 0) bits = uint16_t(bits | (1u << i));
+  }
+  if (bits != solidBits_) {
+    solidBits_ = bits;
+    ++shelfEpoch_;
+  }
+}
+
+// Puts each of the body's colliders where it now belongs; true when any moved. A touching pair goes
+// on across the move: the side that takes it over finds it before the next dispatch.
+bool Physics2D::reshelve(detail::Body& b, bool onlyUnshelve) {
+  if (!onlyUnshelve) b.shelfEpoch = shelfEpoch_;
+  bool moved = false;
+  for (Collider2D* c : b.colliders) {
+    const bool want = shouldShelve(*c);
+    if (want == c->state_.shelved || (onlyUnshelve && want)) continue;
+    destroyFixtures(*c);
+    createFixtures(*c);
+    moved = true;
+  }
+  return moved;
+}
+
+void Physics2D::reshelveAll() {
+  // Only back onto the bodies: shelving waits for the next step's visit, where the pairs found
+  // this step are found again before anyone is told they ended.
+  for (detail::Body* b : rigid_) {
+    if (b->shelfEpoch == shelfEpoch_ || !reshelve(*b, true)) continue;
+    updateMass(*b);
+    if (b->b2->GetType() == b2_dynamicBody) b->b2->SetAwake(true);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -631,6 +876,9 @@ void Physics2D::createFixtures(Collider2D& c) {
   s.scaleMadeFor = glm::vec2(s.body->latest.scale);
   s.params = paramsOf(c);
   s.shapeDirty = s.paramsDirty = false;
+  countSolid(s.params, +1);
+  s.shelved = shouldShelve(c);
+  b2Body* holder = s.shelved ? shelfOf(*s.body) : s.body->b2;
   if (s.body == &s.own) s.own.extent = extentOf(s.parts, s.partCount);
   for (int i = 0; i < s.partCount; ++i) {
     const detail::ShapePart& part = s.parts[i];
@@ -652,17 +900,20 @@ void Physics2D::createFixtures(Collider2D& c) {
     fd.filter.categoryBits = s.params.category;
     fd.filter.maskBits = s.params.mask;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-    s.fixtures[i] = s.body->b2->CreateFixture(&fd);
+    s.fixtures[i] = holder->CreateFixture(&fd);
   }
 }
 
 void Physics2D::destroyFixtures(Collider2D& c) {
   detail::ColliderState& s = c.state_;
+  endOwnPairs(c);  // Box2D ends the others
   for (int i = 0; i < s.partCount; ++i) {
-    s.body->b2->DestroyFixture(s.fixtures[i]);
+    s.fixtures[i]->GetBody()->DestroyFixture(s.fixtures[i]);
     s.fixtures[i] = nullptr;
   }
   s.partCount = 0;
+  countSolid(s.params, -1);
+  s.shelved = false;
 }
 
 bool Physics2D::refreshFixtures(Collider2D& c) {
@@ -717,7 +968,14 @@ bool Physics2D::applyColliderChanges(Collider2D& c, bool onChild) {
       f->SetRestitution(params.restitution);
     }
     reshaped |= params.density != s.params.density;
+    countSolid(s.params, -1);
+    countSolid(params, +1);
     s.params = params;
+    if (shouldShelve(c) != s.shelved) {
+      destroyFixtures(c);
+      createFixtures(c);
+      return true;
+    }
   }
   return reshaped;
 }
@@ -745,6 +1003,10 @@ void Physics2D::detach(Rigidbody2D& rb) {
   removeBody(b);
   world_->DestroyBody(b.b2);
   b.b2 = nullptr;
+  if (b.shelf) {
+    world_->DestroyBody(b.shelf);
+    b.shelf = nullptr;
+  }
   // Colliders that stay active go on, on the next body up or on their own.
   for (Collider2D* c : riders)
     if (c->isActiveAndEnabled()) attach(*c);
@@ -1020,6 +1282,14 @@ struct RayQuery final : b2RayCastCallback {
 
 }  // namespace
 
+template <class Fn> void Physics2D::forEachShelved(Fn&& fn) const {
+  for (const detail::Body* b : rigid_) {
+    if (!b->shelf || !b->b2->IsEnabled()) continue;
+    for (b2Fixture* f = b->shelf->GetFixtureList(); f; f = f->GetNext())
+      if (!fn(f, b->b2->GetTransform())) return;
+  }
+}
+
 Collider2D* Physics2D::overlapPoint(glm::vec2 point, uint16_t mask) const {
   PointQuery q;
   q.point = toB2(point);
@@ -1029,6 +1299,12 @@ Collider2D* Physics2D::overlapPoint(glm::vec2 point, uint16_t mask) const {
   box.upperBound = q.point + b2Vec2(b2_epsilon, b2_epsilon);
   pushStaleNear(toGlm(box.lowerBound), toGlm(box.upperBound));
   world_->QueryAABB(&q, box);
+  if (!q.hit)
+    forEachShelved([&](b2Fixture* f, const b2Transform& xf) {
+      if (!queryable(f, mask) || !f->GetShape()->TestPoint(xf, q.point)) return true;
+      q.hit = colliderOf(f);
+      return false;
+    });
   return q.hit;
 }
 
@@ -1042,6 +1318,12 @@ Collider2D* Physics2D::overlapCircle(glm::vec2 center, float radius, uint16_t ma
   box.upperBound = toB2(center + glm::vec2(q.circle.m_radius));
   pushStaleNear(toGlm(box.lowerBound), toGlm(box.upperBound));
   world_->QueryAABB(&q, box);
+  if (!q.hit)
+    forEachShelved([&](b2Fixture* f, const b2Transform& xf) {
+      if (!queryable(f, mask) || !b2TestOverlap(&q.circle, 0, f->GetShape(), 0, q.at, xf)) return true;
+      q.hit = colliderOf(f);
+      return false;
+    });
   return q.hit;
 }
 
@@ -1055,6 +1337,20 @@ RaycastHit2D Physics2D::raycast(glm::vec2 origin, glm::vec2 direction, float dis
   q.mask = mask;
   pushStaleNear(glm::min(origin, end), glm::max(origin, end));
   world_->RayCast(&q, toB2(origin), toB2(end));
+  b2RayCastInput in;
+  in.p1 = toB2(origin);
+  in.p2 = toB2(end);
+  forEachShelved([&](b2Fixture* f, const b2Transform& xf) {
+    in.maxFraction = q.hit.collider ? q.hit.fraction : 1.f;
+    b2RayCastOutput out;
+    if (queryable(f, mask) && f->GetShape()->RayCast(&out, in, xf, 0) && (!q.hit.collider || out.fraction < q.hit.fraction)) {
+      q.hit.collider = colliderOf(f);
+      q.hit.point = toGlm(in.p1 + out.fraction * (in.p2 - in.p1));
+      q.hit.normal = toGlm(out.normal);
+      q.hit.fraction = out.fraction;
+    }
+    return true;
+  });
   if (q.hit.collider) q.hit.distance = q.hit.fraction * distance;
   return q.hit;
 }

@@ -19,7 +19,18 @@
 //     bodies are put in a grid each step, so finding what is near one costs a few cells, not a
 //     test against every one of them; the answer is the same either way. Queries bring the stale
 //     colliders in their area up to date first.
+//     Shelved colliders (below) are met here too: each pair that overlaps now is touching.
 //  3. The Box2D step. Contacts are only recorded here.
+//
+// Box2D's broadphase pays for every moving fixture with a search of a tree that deepens, and
+// degrades, as the world grows. A collider on a non-static body that can only ever be in trigger
+// pairs needs nothing of Box2D but the overlap test: a trigger, or a solid collider whose mask
+// takes in no category that any solid collider has. Such a collider is shelved: its fixtures sit on
+// a body Box2D never simulates (which keeps their shapes for the queries and the mass), and in
+// step 2 physics finds what overlaps it, through the same grid as above, with Box2D's own test on
+// the shapes where they stand when the step begins, as Box2D's contacts would. When a solid
+// collider of a category in its mask appears, a solid shelved collider goes back on its body before
+// the step, and a touching pair goes on as one contact across the move.
 //  4. Bodies Box2D moved write their world position and Z rotation back to their transforms.
 //  5. The contacts of the step are dispatched: all begins, then all stays, then all ends.
 //
@@ -36,6 +47,7 @@
 // Order is stable: bodies are visited in registration order, begins and ends in the order Box2D
 // reported them, stays by pair slot; nothing is keyed by pointer. The simulation is discrete
 // (continuous collision is off), and Box2D caps a step's travel at 2 units.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -51,6 +63,7 @@ class b2World;
 class b2Body;
 class b2Contact;
 class b2Fixture;
+struct b2Transform;
 
 namespace eng {
 
@@ -129,6 +142,8 @@ private:
     bool beginPending = false;
     bool endPending = false;
     bool announced = false;  // the enter was dispatched, so an exit is owed
+    bool own = false;        // found by physics (a shelved collider's), not by Box2D
+    uint32_t seen = 0;       // own pairs: the step that last found them overlapping
   };
   struct PairRef {
     uint32_t slot;
@@ -162,11 +177,26 @@ private:
   bool refreshFixtures(Collider2D& c);
   bool applyColliderChanges(Collider2D& c, bool onChild);
 
+  // Shelving: where a collider's fixtures go, and what that depends on.
+  bool shouldShelve(const Collider2D& c) const;
+  b2Body* shelfOf(detail::Body& b);
+  void countSolid(const detail::FixtureParams& params, int change);
+  bool reshelve(detail::Body& b, bool onlyUnshelve);
+  void reshelveAll();
+  void endOwnPairs(Collider2D& c);
+  void setMassFromParts(detail::Body& b);
+  // Contacts of shelved colliders, found in the step.
+  void senseBodies();
+  void senseTouch(Collider2D& x, Collider2D& y);
+  void endUnsensed();
+
   void integrate3D(float h);
   void syncBody(detail::Body& b, float h, bool stepping);
   void gatherProbes();
   void syncLoose(detail::Body& b, bool always);
   void pushStaleNear(glm::vec2 lo, glm::vec2 hi) const;
+  // Shelved fixtures of simulated bodies with their bodies' transforms, until `fn` returns false.
+  template <class Fn> void forEachShelved(Fn&& fn) const;
   void pushStale(detail::Body& b) const;
   void writeBack();
 
@@ -185,10 +215,15 @@ private:
   std::unique_ptr<Listener> listener_;
   std::unique_ptr<b2World> world_;
   // Where colliders on non-static bodies are, with their filters, for the implicit bodies to check.
+  // Shelved colliders' boxes are exact; the others' are widened by the margin that brings waiting
+  // colliders into Box2D.
   struct Probe {
     glm::vec2 lo, hi;
     uint16_t category, mask;
     b2Body* body;
+    Collider2D* collider;
+    bool sensor;
+    bool shelved;
   };
 
   std::vector<detail::Body*> rigid_;  // Rigidbody2Ds' bodies
@@ -197,6 +232,15 @@ private:
   glm::vec2 probesLo_{0.f}, probesHi_{0.f};  // a box round them all; empty (lo above hi) when there are none
   detail::ProbeGrid probeGrid_;
   bool probesInGrid_ = false;
+  size_t shelvedProbes_ = 0;
+  std::vector<Collider2D*> statics_;  // colliders on static Rigidbody2Ds, for the shelved to meet
+  // Solid colliders by category bit, and the bits that have any: what a solid collider's mask is
+  // checked against. The epoch moves when the bits change, and every body's colliders are placed again.
+  std::array<uint32_t, 16> solidCount_{};
+  uint16_t solidBits_ = 0;
+  uint32_t shelfEpoch_ = 1;
+  uint32_t stepStamp_ = 0;
+  std::vector<PairRef> ownTouching_, ownTouchingNow_;  // own pairs touching after the last step, and now
   std::vector<Rigidbody*> bodies3D_;
   std::vector<Pair> pairs_;
   std::vector<uint32_t> freePairs_;

@@ -64,6 +64,9 @@ struct Body {
   Body& operator=(const Body&) = delete;
 
   b2Body* b2 = nullptr;
+  // Rigidbody2Ds' bodies: a body Box2D never simulates, holding the fixtures of the colliders that
+  // are kept out of Box2D's broadphase (see Physics2D); made on first need.
+  b2Body* shelf = nullptr;
   Object* owner = nullptr;    // whose transform places the body
   Rigidbody2D* rb = nullptr;  // null for an implicit body
   std::vector<Collider2D*> colliders;
@@ -73,6 +76,7 @@ struct Body {
   float b2Angle = 0.f;
   float extent = 0.f;       // implicit bodies: how far the fixtures reach from the origin
   uint32_t slot = kNoSlot;  // index in Physics2D's list of its kind
+  uint32_t shelfEpoch = 0;  // Physics2D's shelf epoch when its colliders' places were last decided
   bool solid = false;       // a simulated dynamic body: the solver may push it
   bool stale = false;       // implicit bodies: Box2D still has an older placement
 };
@@ -92,6 +96,7 @@ struct ColliderState {
   glm::vec2 scaleMadeFor{0.f};  // the object's world scale the parts were made for
   bool shapeDirty = false;      // a shape setter ran since the parts were made
   bool paramsDirty = false;     // a trigger, material or filter setter ran since params were given
+  bool shelved = false;         // its fixtures are on the body's shelf: physics finds its contacts itself
   std::vector<uint32_t> pairs;  // contact pairs this collider is in (slots in Physics2D)
 };
 
