@@ -345,6 +345,14 @@ bool meets(const P& p, uint16_t category, uint16_t mask, bool sensor) {
 
 }  // namespace
 
+template <class Fn> void Physics2D::probesNear(glm::vec2 lo, glm::vec2 hi, Fn&& visit) const {
+  if (probesInGrid_) {
+    probeGrid_.query(lo, hi, visit);
+  } else {
+    for (uint32_t i = 0; i < probes_.size(); ++i) visit(i);
+  }
+}
+
 void Physics2D::senseBodies() {
   if (shelvedProbes_ == 0) return;
   for (uint32_t i = 0; i < probes_.size(); ++i) {
@@ -358,11 +366,7 @@ void Physics2D::senseBodies() {
       if (partsOverlap(p.collider->state_, p.body->GetTransform(), q.collider->state_, q.body->GetTransform()))
         senseTouch(*p.collider, *q.collider);
     };
-    if (probesInGrid_) {
-      probeGrid_.query(p.lo, p.hi, visit);
-    } else {
-      for (uint32_t j = 0; j < probes_.size(); ++j) visit(j);
-    }
+    probesNear(p.lo, p.hi, visit);
   }
   for (Collider2D* c : statics_) {
     const detail::ColliderState& s = c->state_;
@@ -375,11 +379,7 @@ void Physics2D::senseBodies() {
         return;
       if (partsOverlap(s, xf, q.collider->state_, q.body->GetTransform())) senseTouch(*c, *q.collider);
     };
-    if (probesInGrid_) {
-      probeGrid_.query(lo, hi, visit);
-    } else {
-      for (uint32_t j = 0; j < probes_.size(); ++j) visit(j);
-    }
+    probesNear(lo, hi, visit);
   }
 }
 

@@ -186,6 +186,8 @@ private:
   void endOwnPairs(Collider2D& c);
   void setMassFromParts(detail::Body& b);
   // Contacts of shelved colliders, found in the step.
+  // Every probe whose box may overlap lo..hi (some more than once), or every probe.
+  template <class Fn> void probesNear(glm::vec2 lo, glm::vec2 hi, Fn&& visit) const;
   void senseBodies();
   void senseTouch(Collider2D& x, Collider2D& y);
   void endUnsensed();
